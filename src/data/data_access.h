@@ -1,0 +1,107 @@
+#pragma once
+
+#include "database/connection.h"
+#include "database/transaction.h"
+#include "dataset/dataset.h"
+
+#include <QObject>
+
+namespace kestrin {
+
+// The one data module of the program: the connection db_Kestrin, the transaction
+// tr_Default that every statement runs in, and every shared dataset under its own name.
+// One object per run, handed to the windows that use it; a test builds its own.
+class DataAccess : public QObject {
+    Q_OBJECT
+    // Declared first: the dataset members below register themselves in it.
+    QList<Dataset*> m_datasets;
+
+public:
+    explicit DataAccess(QObject* parent = nullptr);
+    ~DataAccess() override;
+
+    // Attaches to host:path (or a bare path on the embedded engine) and starts tr_Default.
+    // Throws db::DatabaseError with the server's text.
+    void connectTo(const db::ConnectionParams& params);
+    bool isConnected() const { return db_Kestrin.isOpen(); }
+    // Opens the shared datasets in the login's fixed order; the first failure is raised.
+    void openAll();
+    // The generic commit after a post: commit-retaining, so the row is visible to other
+    // workstations at once while every dataset stays open.
+    void commit();
+    // The exit sequence's end: commit, close every dataset, force-close the connection.
+    void shutdown() noexcept;
+
+    // Every dataset by its name ("dt_Client", "qry_Job_Card"); data source names
+    // ("ds_Client", "ds_qry_Client") resolve to their dataset. Null when unknown.
+    Dataset* dataset(const QString& name) const;
+    QList<Dataset*> datasets() const { return m_datasets; }
+
+    // Draws GEN_ID(<generator>, step) in tr_Default.
+    qint64 generatorValue(const QString& generator, qint64 step = 1);
+
+    db::Connection db_Kestrin;
+    db::Transaction tr_Default{db_Kestrin};
+
+    // Lookup lists, users and settings
+    Dataset* const dt_Advert;
+    Dataset* const dt_City;
+    Dataset* const dt_Suburb;
+    Dataset* const dt_Job_Type;
+    Dataset* const dt_Payment_Type;
+    Dataset* const dt_Employee_Type;
+    Dataset* const dt_User;
+    Dataset* const dt_Settings;
+    Dataset* const dt_Audit;
+    Dataset* const qry_Audit;
+
+    // Clients, insurers, employees, suppliers
+    Dataset* const qry_Client;
+    Dataset* const dt_Client;
+    Dataset* const dt_Geyser;
+    Dataset* const dt_Job_Client;
+    Dataset* const qry_Job_Client;
+    Dataset* const qry_Insurer;
+    Dataset* const dt_Insurer;
+    Dataset* const qry_Employee;
+    Dataset* const dt_Employee;
+    Dataset* const qry_Supplier;
+    Dataset* const dt_Supplier;
+
+    // Job cards
+    Dataset* const qry_Job_Card;
+    Dataset* const dt_Job_Card;
+    Dataset* const dt_Calendar;
+    Dataset* const dt_Job_Card_Employee;
+    Dataset* const qry_Job_Card_Employee;
+    Dataset* const dt_Job_Card_Inventory;
+    Dataset* const qry_Job_Card_Inventory;
+    Dataset* const dt_Images;
+
+    // Stock and purchasing
+    Dataset* const qry_Inventory;
+    Dataset* const dt_Inventory;
+    Dataset* const dt_Location;
+    Dataset* const dt_Loc_Inv;
+    Dataset* const dt_Inv_Trans;
+    Dataset* const qry_Inv_Trans;
+    Dataset* const qry_Inv_Adj;
+    Dataset* const dt_Inv_Adj;
+    Dataset* const qry_Purchase;
+    Dataset* const dt_Purchases;
+    Dataset* const dt_Purchase_Inventory;
+    Dataset* const qry_Purchase_Inventory_List;
+    Dataset* const qry_Return;
+
+    // The purchase number the purchase window is working on.
+    int currentPurchaseNo = 0;
+
+private:
+    Dataset* make(const char* name);
+    void setUpMasters();
+    void setUpJobs();
+    void setUpStock();
+    void commitAfterPost(Dataset* dataset);
+};
+
+} // namespace kestrin

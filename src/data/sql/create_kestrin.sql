@@ -1,0 +1,1720 @@
+/*
+ * Kestrin - database creation script.
+ *
+ * Run against an empty Firebird 3 database (SQL dialect 3, default
+ * character set UTF8), e.g.
+ *   isql-fb -user SYSDBA -i create_kestrin.sql host:/path/kestrin.fdb
+ * The database itself is created beforehand; this script only adds the
+ * tables, generators, indexes and procedures, and the starting rows.
+ *
+ * No foreign keys are declared on purpose. Clear Database deletes
+ * TBL_JOB_CARD before the rows that hang off it, and the client, job card
+ * and purchase deletes remove their dependants in the application, so the
+ * relations are kept by the program, not by the database.
+ */
+
+
+/* ------------------------------------------------------------------ */
+/* Tables                                                             */
+/* ------------------------------------------------------------------ */
+
+-- Lookup lists: one text column each, shown sorted by that column.
+CREATE TABLE TBL_ADVERT (
+    ADVERT_ID  INTEGER NOT NULL,
+    ADVERT     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_ADVERT PRIMARY KEY (ADVERT_ID)
+);
+
+CREATE TABLE TBL_CITY (
+    CITY_ID  INTEGER NOT NULL,
+    CITY     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_CITY PRIMARY KEY (CITY_ID)
+);
+
+CREATE TABLE TBL_SUBURB (
+    SUBURB_ID  INTEGER NOT NULL,
+    SUBURB     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_SUBURB PRIMARY KEY (SUBURB_ID)
+);
+
+CREATE TABLE TBL_JOB_TYPE (
+    JOB_TYPE_ID  INTEGER NOT NULL,
+    JOB_TYPE     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_JOB_TYPE PRIMARY KEY (JOB_TYPE_ID)
+);
+
+CREATE TABLE TBL_PAYMENT_TYPE (
+    PAYMENT_TYPE_ID  INTEGER NOT NULL,
+    PAYMENT_TYPE     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_PAYMENT_TYPE PRIMARY KEY (PAYMENT_TYPE_ID)
+);
+
+CREATE TABLE TBL_EMPLOYEE_TYPE (
+    EMPLOYEE_TYPE_ID  INTEGER NOT NULL,
+    EMPLOYEE_TYPE     VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_EMPLOYEE_TYPE PRIMARY KEY (EMPLOYEE_TYPE_ID)
+);
+
+-- Clients, a person or a company. Suburb and city are stored as text, not keys.
+CREATE TABLE TBL_CLIENT (
+    CLIENT_ID       INTEGER NOT NULL,
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    COMPANY         VARCHAR(50),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    VAT_REG         VARCHAR(10),
+    POSTAL_CODE     VARCHAR(5),
+    TITLE           VARCHAR(10),
+    PROVINCE        VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    NOTES           BLOB SUB_TYPE 0,
+    CLIENT_CODE     VARCHAR(20),
+    CONSTRAINT PK_TBL_CLIENT PRIMARY KEY (CLIENT_ID)
+);
+
+-- Geysers installed at a client premises (any number per client).
+CREATE TABLE TBL_GEYSER (
+    GEYSER_ID                      INTEGER NOT NULL,
+    LOCATION                       VARCHAR(50),
+    ELEMENT                        VARCHAR(50),
+    THERMOSTAT                     VARCHAR(50),
+    SAFETY_VALVE                   VARCHAR(50),
+    HI_FLO_VALVE                   VARCHAR(50),
+    CALEFFI_VALVE                  VARCHAR(50),
+    LATCO_VALVE                    VARCHAR(50),
+    DRAINCOCK                      VARCHAR(50),
+    GEYSER                         VARCHAR(50) NOT NULL,
+    GEYSER_TYPE                    VARCHAR(50),
+    GEYSER_POSITION                VARCHAR(50),
+    VACUUM_BREAKER                 VARCHAR(3),
+    DRIP_TRAY                      VARCHAR(3),
+    OVERFLOW_PIPE                  VARCHAR(3),
+    INSTALLATION_DATE              DATE,
+    CLIENT_ID                      INTEGER,
+    GEYSER_MANUFACTURER            VARCHAR(100),
+    PRV_MANUFACTURER               VARCHAR(100),
+    CAPACITY                       VARCHAR(50),
+    PRESSURE_RATING                VARCHAR(50),
+    PRESSURE_CONTROL_MANUFACTURER  VARCHAR(100),
+    NOTES                          BLOB SUB_TYPE 0,
+    CONSTRAINT PK_TBL_GEYSER PRIMARY KEY (GEYSER_ID)
+);
+
+-- Plumbers, assistants and other staff. The employee with SURNAME 'Unallocated'
+-- stands for jobs not yet given to anybody.
+CREATE TABLE TBL_EMPLOYEE (
+    EMPLOYEE_ID     INTEGER NOT NULL,
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    PROVINCE        VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    TITLE           VARCHAR(10),
+    ASSISTANT1      VARCHAR(50),
+    ASSISTANT2      VARCHAR(50),
+    ASSISTANT3      VARCHAR(50),
+    EMP_TYPE        VARCHAR(50),
+    VEHICLE_REG     VARCHAR(10),
+    EMPLOYEE_CODE   VARCHAR(20),
+    COMMISSION      NUMERIC(9,2),
+    NORMAL_RATE     NUMERIC(18,2),
+    OVERTIME_RATE   NUMERIC(18,2),
+    CONSTRAINT PK_TBL_EMPLOYEE PRIMARY KEY (EMPLOYEE_ID)
+);
+
+-- Old assistant list. Two report templates still join it, nothing writes it
+-- any more.
+CREATE TABLE TBL_ASSISTANT (
+    ASSISTANT_ID   INTEGER NOT NULL,
+    NAME           VARCHAR(50),
+    SURNAME        VARCHAR(50),
+    EMP_TYPE       VARCHAR(50),
+    CELL           VARCHAR(20),
+    NORMAL_RATE    NUMERIC(18,2),
+    OVERTIME_RATE  NUMERIC(18,2),
+    CONSTRAINT PK_TBL_ASSISTANT PRIMARY KEY (ASSISTANT_ID)
+);
+
+-- Insurers. COMPANY 'Private' stands for jobs without an insurer.
+CREATE TABLE TBL_INSURER (
+    INSURER_ID      INTEGER NOT NULL,
+    COMPANY         VARCHAR(50) NOT NULL,
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    TELEPHONE       VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    VAT_NO          VARCHAR(50),
+    VENDOR_NO       VARCHAR(20),
+    CONSTRAINT PK_TBL_INSURER PRIMARY KEY (INSURER_ID)
+);
+
+-- Stock suppliers.
+CREATE TABLE TBL_SUPPLIER (
+    SUPPLIER_ID  INTEGER NOT NULL,
+    COMPANY      VARCHAR(50),
+    TELEPHONE    VARCHAR(20),
+    ADDRESS      VARCHAR(50),
+    SUBURB       VARCHAR(20),
+    CITY         VARCHAR(50),
+    POSTAL_CODE  VARCHAR(50),
+    FAX          VARCHAR(20),
+    EMAIL        VARCHAR(50),
+    PROVINCE     VARCHAR(50),
+    VAT_REG      VARCHAR(20),
+    NOTES        BLOB SUB_TYPE 0,
+    CONSTRAINT PK_TBL_SUPPLIER PRIMARY KEY (SUPPLIER_ID)
+);
+
+-- Job cards. One row per call-out, the same row becomes a quote, then an invoice
+-- (DOC_TYPE). The key is drawn by the job card window before the row exists.
+CREATE TABLE TBL_JOB_CARD (
+    JOB_CARD_ID            INTEGER NOT NULL,
+    CLIENT_ID              INTEGER,
+    EMPLOYEE_ID            INTEGER,
+    INSURER_ID             INTEGER,
+    JOB_TYPE               VARCHAR(50),
+    PAYMENT_TYPE           VARCHAR(50),
+    DATE_TIME              TIMESTAMP,
+    BOOKED_DATE            DATE,
+    NOTES                  BLOB SUB_TYPE 0,
+    INVOICE_NO             VARCHAR(50),
+    CLAIM_NO               VARCHAR(50),
+    QUOTED_PRICE           NUMERIC(18,2),
+    MATERIALS              NUMERIC(18,2),
+    LABOUR                 NUMERIC(18,2),
+    STD_CELL               NUMERIC(18,2),
+    STD_PETROL             NUMERIC(18,2),
+    CALLOUT                NUMERIC(18,2),
+    INVOICE_PRICE          NUMERIC(18,2),
+    PAID                   VARCHAR(3),
+    CANCELLED              VARCHAR(3),
+    COMPLETED              VARCHAR(3),
+    PRINTED                VARCHAR(3),
+    COMPLAINT              VARCHAR(3),
+    USER_NAME              VARCHAR(50),
+    ADVERT                 VARCHAR(50),
+    TRAVEL_TIME            INTEGER,
+    CHEQUE_NO              VARCHAR(50),
+    EXCESS                 NUMERIC(18,2),
+    INSURANCE_PAYMENT      NUMERIC(18,2),
+    ATTACHMENT1            VARCHAR(200),
+    ATTACHMENT2            VARCHAR(200),
+    ATTACHMENT3            VARCHAR(200),
+    DISCOUNT               INTEGER,
+    VAT                    NUMERIC(18,2),
+    INVOICE_PRICE_INCL     NUMERIC(18,2),
+    AMOUNT_DUE             NUMERIC(18,2),
+    PAYMENT_AMOUNT         NUMERIC(18,2),
+    POLICY_NO              VARCHAR(50),
+    REF_NO                 VARCHAR(50),
+    JOB_TYPE_NOTES         BLOB SUB_TYPE 0,
+    REMINDER               INTEGER,
+    REMINDER_DATE          TIMESTAMP,
+    EVENT_TYPE             INTEGER,
+    OPTIONS                INTEGER,
+    ESTIMATED_TIME_FINISH  TIMESTAMP,
+    BOOKED_TIME            TIMESTAMP,
+    TIME_START             TIMESTAMP,
+    TIME_FINISH            TIMESTAMP,
+    PRINTED_INVOICE        VARCHAR(3),
+    DOC_TYPE               VARCHAR(10),
+    EXCESS_PAID            VARCHAR(3),
+    EMPLOYEE_COMMISSION    NUMERIC(18,2),
+    ASSISTANT_COMMISSION   NUMERIC(18,2),
+    QUOTE_DATE             DATE,
+    INVOICE_DATE           DATE,
+    ASSISTANT_ID           INTEGER,
+    ADVISOR                VARCHAR(50),
+    ASSESSOR               VARCHAR(50),
+    GEYSER_SIZE            VARCHAR(20),
+    GEYSER_SERIAL          VARCHAR(50),
+    GEYSER_TRAY_SIZE       VARCHAR(20),
+    ACCESSORY1             INTEGER,
+    ACCESSORY2             INTEGER,
+    ACCESSORY3             INTEGER,
+    ACCESSORY4             INTEGER,
+    ACCESSORY5             INTEGER,
+    OUTSURANCE             VARCHAR(3),
+    PERSON_PRESENT         VARCHAR(50),
+    TIME_TAKEN             INTEGER,
+    COORDINATES            VARCHAR(20),
+    CONTACT_NAME           VARCHAR(50),
+    CONTACT_TIME           TIMESTAMP,
+    ITEM                   VARCHAR(50),
+    MODEL                  VARCHAR(250),
+    SERIAL_NO              VARCHAR(50),
+    FAULT                  BLOB SUB_TYPE 0,
+    REPAIRS                BLOB SUB_TYPE 0,
+    ACCESSORIES            BLOB SUB_TYPE 0,
+    CONSTRAINT PK_TBL_JOB_CARD PRIMARY KEY (JOB_CARD_ID)
+);
+
+-- Employees assigned to a job, one row per employee per job.
+CREATE TABLE TBL_JOB_CARD_EMPLOYEE (
+    JOB_CARD_EMPLOYEE_ID  INTEGER NOT NULL,
+    EMPLOYEE_ID           INTEGER NOT NULL,
+    JOB_CARD_ID           INTEGER NOT NULL,
+    COMMISSION            NUMERIC(18,2),
+    CONSTRAINT PK_TBL_JOB_CARD_EMPLOYEE PRIMARY KEY (JOB_CARD_EMPLOYEE_ID)
+);
+
+-- Old per-job material lines, still read by the job card and the invoices.
+-- New material lines are stock movements in TBL_INV_TRANS.
+CREATE TABLE TBL_JOB_CARD_INVENTORY (
+    JOB_CARD_INVENTORY_ID  INTEGER NOT NULL,
+    JOB_CARD_ID            INTEGER NOT NULL,
+    INVENTORY_ID           INTEGER NOT NULL,
+    DESCRIPTION            VARCHAR(200),
+    COST_PRICE             NUMERIC(18,2),
+    SELLING_PRICE          NUMERIC(18,2),
+    COST_PRICE_INCL        NUMERIC(18,2),
+    SELLING_PRICE_INCL     NUMERIC(18,2),
+    STOCK_CODE             VARCHAR(50),
+    QUANTITY               NUMERIC(18,2),
+    ITEM_DISCOUNT          INTEGER,
+    TOTAL_INCL_VAT         NUMERIC(18,2),
+    TOTAL_EXCL_VAT         NUMERIC(18,2),
+    CONSTRAINT PK_TBL_JOB_CARD_INVENTORY PRIMARY KEY (JOB_CARD_INVENTORY_ID)
+);
+
+-- Pictures attached to a job (raw JPEG or bitmap bytes).
+CREATE TABLE TBL_IMAGES (
+    IMAGE_ID     INTEGER NOT NULL,
+    JOB_CARD_ID  INTEGER,
+    IMAGE        BLOB SUB_TYPE 0,
+    CONSTRAINT PK_TBL_IMAGES PRIMARY KEY (IMAGE_ID)
+);
+
+-- The one settings row: firm details, mail and SMS gateway, document prefixes, tax.
+CREATE TABLE TBL_SETTINGS (
+    SETTINGS_ID       INTEGER NOT NULL,
+    COMPANY           VARCHAR(50),
+    ADDRESS           VARCHAR(50),
+    SUBURB            VARCHAR(50),
+    CITY              VARCHAR(50),
+    PROVINCE          VARCHAR(50),
+    TELEPHONE_WORK    VARCHAR(20),
+    FAX               VARCHAR(20),
+    CELL              VARCHAR(20),
+    EMAIL             VARCHAR(50),
+    VAT_REG           VARCHAR(10),
+    POSTAL_CODE       VARCHAR(5),
+    NAME_OF_ACCOUNT   VARCHAR(50),
+    HOST              VARCHAR(50),
+    SERVER_TYPE       VARCHAR(4),
+    USER_ID           VARCHAR(50),
+    INVOICE_TERMS     BLOB SUB_TYPE 0,
+    COMPANY_PICTURE   BLOB SUB_TYPE 0,
+    SMS_EMAIL         VARCHAR(50),
+    API_ID            VARCHAR(50),
+    USER_NAME         VARCHAR(50),
+    USER_PASSWORD     VARCHAR(50),
+    REPLY             VARCHAR(50),
+    EMPLOYEE_SMS      BLOB SUB_TYPE 0,
+    CLIENT_SMS        BLOB SUB_TYPE 0,
+    QUOTE_TERMS       BLOB SUB_TYPE 0,
+    QUOTE_LETTER      VARCHAR(5),
+    INVOICE_LETTER    VARCHAR(5),
+    TAX_PERCENTAGE    NUMERIC(18,2),
+    DATABASE_VERSION  VARCHAR(20),
+    OUTSURANCE        VARCHAR(3),
+    UNIT_BOOK_IN      VARCHAR(3),
+    CONSTRAINT PK_TBL_SETTINGS PRIMARY KEY (SETTINGS_ID)
+);
+
+-- People who may log in. USER_NAME is case-sensitive.
+CREATE TABLE TBL_USER (
+    USER_ID        INTEGER NOT NULL,
+    USER_NAME      VARCHAR(50) NOT NULL,
+    -- salted libsodium hash (argon2id string), or clear text written by older tools
+    USER_PASSWORD  VARCHAR(128) NOT NULL,
+    USER_TYPE      VARCHAR(50) NOT NULL,
+    CONSTRAINT PK_TBL_USER PRIMARY KEY (USER_ID)
+);
+
+-- Audit trail, one row per recorded action. Higher AUDIT_ID is later.
+CREATE TABLE TBL_AUDIT (
+    AUDIT_ID     INTEGER NOT NULL,
+    DESCRIPTION  VARCHAR(200),
+    DATE_TIME    TIMESTAMP,
+    RECORD_NO    VARCHAR(50),
+    USER_NAME    VARCHAR(50),
+    CONSTRAINT PK_TBL_AUDIT PRIMARY KEY (AUDIT_ID)
+);
+
+-- Stock items. Stock on hand is never stored here, it is summed from TBL_INV_TRANS.
+CREATE TABLE TBL_INVENTORY (
+    INVENTORY_ID    INTEGER NOT NULL,
+    STOCK_CODE      VARCHAR(50),
+    DESCRIPTION     VARCHAR(200),
+    COST_PRICE      NUMERIC(18,2),
+    SELLING_PRICE   NUMERIC(18,2),
+    INVENTORY_TYPE  VARCHAR(20),
+    IMAGE           BLOB SUB_TYPE 0,
+    CONSTRAINT PK_TBL_INVENTORY PRIMARY KEY (INVENTORY_ID)
+);
+
+-- Places stock is held: the store, the van of an employee.
+CREATE TABLE TBL_LOCATION (
+    LOCATION_ID       INTEGER NOT NULL,
+    EMPLOYEE_ID       INTEGER,
+    LOCATION          VARCHAR(50),
+    DEFAULT_LOCATION  VARCHAR(3),
+    CONSTRAINT PK_TBL_LOCATION PRIMARY KEY (LOCATION_ID)
+);
+
+-- Every stock movement: purchase lines, job card lines and adjustments.
+CREATE TABLE TBL_INV_TRANS (
+    INV_TRANS_ID   INTEGER NOT NULL,
+    INVENTORY_ID   INTEGER,
+    IN_OUT         VARCHAR(20),
+    DESCRIPTION    VARCHAR(20),
+    QUANTITY       NUMERIC(18,2),
+    LOCATION_ID    INTEGER,
+    COST_PRICE     NUMERIC(18,2),
+    PURCHASE_ID    INTEGER,
+    JOB_CARD_ID    INTEGER,
+    DATE_TIME      TIMESTAMP,
+    USER_NAME      VARCHAR(20),
+    SELLING_PRICE  NUMERIC(18,2),
+    ITEM_DISCOUNT  NUMERIC(18,2),
+    DELIVERED      VARCHAR(3),
+    CONSTRAINT PK_TBL_INV_TRANS PRIMARY KEY (INV_TRANS_ID)
+);
+
+-- Purchase orders. The key is the order number, drawn by the purchase window.
+CREATE TABLE TBL_PURCHASES (
+    PURCHASE_ID          INTEGER NOT NULL,
+    SUPPLIER_ID          INTEGER,
+    PURCHASE_DATE        DATE,
+    COST_PRICE_EXCL      NUMERIC(18,2),
+    COST_PRICE_INCL      NUMERIC(18,2),
+    NOTES                BLOB SUB_TYPE 0,
+    SUPPLIER_INVOICE_NO  VARCHAR(50),
+    JOB_CARD_ID          INTEGER,
+    DELIVERED            VARCHAR(3),
+    CONSTRAINT PK_TBL_PURCHASES PRIMARY KEY (PURCHASE_ID)
+);
+
+-- Old per-purchase lines, read only. Purchase lines now live in TBL_INV_TRANS.
+CREATE TABLE TBL_PURCHASE_INVENTORY (
+    PURCHASE_INVENTORY_ID  INTEGER NOT NULL,
+    PURCHASE_ID            INTEGER,
+    INVENTORY_ID           INTEGER,
+    QUANTITY               INTEGER,
+    COST_OLD               NUMERIC(18,2),
+    COST_NEW               NUMERIC(18,2),
+    DELIVERED              VARCHAR(3),
+    DESCRIPTION            VARCHAR(200),
+    STOCK_CODE             VARCHAR(50),
+    NEW_COST_INCL          NUMERIC(18,2),
+    TOTAL_EXCL             NUMERIC(18,2),
+    TOTAL_INCL             NUMERIC(18,2),
+    CONSTRAINT PK_TBL_PURCHASE_INVENTORY PRIMARY KEY (PURCHASE_INVENTORY_ID)
+);
+
+-- Quantity of an item at a location. Kept for older tools, the windows work
+-- stock on hand out from TBL_INV_TRANS.
+CREATE TABLE TBL_LOC_INV (
+    LOC_INV_ID        INTEGER NOT NULL,
+    LOCATION_ID       INTEGER,
+    INVENTORY_ID      INTEGER,
+    QUANTITY_ON_HAND  NUMERIC(18,2),
+    CONSTRAINT PK_TBL_LOC_INV PRIMARY KEY (LOC_INV_ID)
+);
+
+-- Items returned by employees. Read only.
+CREATE TABLE TBL_RETURN (
+    RETURN_ID     INTEGER NOT NULL,
+    DATE_TIME     TIMESTAMP,
+    INVENTORY_ID  INTEGER NOT NULL,
+    EMPLOYEE_ID   INTEGER NOT NULL,
+    REF           VARCHAR(50),
+    QUANTITY      INTEGER,
+    CONSTRAINT PK_TBL_RETURN PRIMARY KEY (RETURN_ID)
+);
+
+/* ------------------------------------------------------------------ */
+/* Generators                                                         */
+/* ------------------------------------------------------------------ */
+
+-- One per table key. TBL_ASSISTANT, TBL_JOB_CARD_INVENTORY, TBL_PURCHASE_INVENTORY
+-- and TBL_RETURN are never inserted into by the program and have none.
+-- GEN_QUOTE_NO and GEN_INVOICE_NO number the quotes and invoices.
+CREATE SEQUENCE GEN_ADVERT_ID;
+CREATE SEQUENCE GEN_CITY_ID;
+CREATE SEQUENCE GEN_SUBURB_ID;
+CREATE SEQUENCE GEN_JOB_TYPE_ID;
+CREATE SEQUENCE GEN_PAYMENT_TYPE_ID;
+CREATE SEQUENCE GEN_EMPLOYEE_TYPE_ID;
+CREATE SEQUENCE GEN_CLIENT_ID;
+CREATE SEQUENCE GEN_GEYSER_ID;
+CREATE SEQUENCE GEN_EMPLOYEE_ID;
+CREATE SEQUENCE GEN_INSURER_ID;
+CREATE SEQUENCE TBL_SUPPLIER_SUPPLIER_ID_GEN;
+CREATE SEQUENCE GEN_JOB_CARD_ID;
+CREATE SEQUENCE GEN_JOB_CARD_EMPLOYEE_ID;
+CREATE SEQUENCE GEN_IMAGE_ID;
+CREATE SEQUENCE GEN_SETTINGS_ID;
+CREATE SEQUENCE GEN_USER_ID;
+CREATE SEQUENCE GEN_AUDIT_ID;
+CREATE SEQUENCE GEN_INVENTORY_ID;
+CREATE SEQUENCE TBL_LOCATION_LOCATION_ID_GEN;
+CREATE SEQUENCE TBL_INV_TRANS_INV_TRANS_ID_GEN;
+CREATE SEQUENCE GEN_PURCHASE_ID;
+CREATE SEQUENCE TBL_LOC_INV_LOC_INV_ID_GEN;
+CREATE SEQUENCE GEN_QUOTE_NO;
+CREATE SEQUENCE GEN_INVOICE_NO;
+
+/* ------------------------------------------------------------------ */
+/* Indexes                                                            */
+/* ------------------------------------------------------------------ */
+
+-- Lookup lists are shown sorted by their text.
+CREATE INDEX IX_ADVERT_ADVERT ON TBL_ADVERT (ADVERT);
+CREATE INDEX IX_CITY_CITY ON TBL_CITY (CITY);
+CREATE INDEX IX_SUBURB_SUBURB ON TBL_SUBURB (SUBURB);
+CREATE INDEX IX_JOB_TYPE_JOB_TYPE ON TBL_JOB_TYPE (JOB_TYPE);
+CREATE INDEX IX_PAYMENT_TYPE_PAYMENT_TYPE ON TBL_PAYMENT_TYPE (PAYMENT_TYPE);
+CREATE INDEX IX_EMPLOYEE_TYPE_EMPLOYEE_TYPE ON TBL_EMPLOYEE_TYPE (EMPLOYEE_TYPE);
+
+-- Masters: list order and name look-ups.
+CREATE INDEX IX_CLIENT_SURNAME ON TBL_CLIENT (SURNAME);
+CREATE INDEX IX_CLIENT_COMPANY ON TBL_CLIENT (COMPANY);
+CREATE INDEX IX_GEYSER_CLIENT_ID ON TBL_GEYSER (CLIENT_ID);
+CREATE INDEX IX_EMPLOYEE_SURNAME ON TBL_EMPLOYEE (SURNAME);
+CREATE INDEX IX_INSURER_COMPANY ON TBL_INSURER (COMPANY);
+CREATE INDEX IX_USER_USER_NAME ON TBL_USER (USER_NAME);
+
+-- Job cards: the list takes the newest 100, the rest are joins and filters.
+CREATE DESCENDING INDEX IX_JOB_CARD_ID_DESC ON TBL_JOB_CARD (JOB_CARD_ID);
+CREATE INDEX IX_JOB_CARD_CLIENT_ID ON TBL_JOB_CARD (CLIENT_ID);
+CREATE INDEX IX_JOB_CARD_INSURER_ID ON TBL_JOB_CARD (INSURER_ID);
+CREATE INDEX IX_JOB_CARD_EMPLOYEE_ID ON TBL_JOB_CARD (EMPLOYEE_ID);
+CREATE INDEX IX_JOB_CARD_ASSISTANT_ID ON TBL_JOB_CARD (ASSISTANT_ID);
+CREATE INDEX IX_JOB_CARD_BOOKED_DATE ON TBL_JOB_CARD (BOOKED_DATE);
+CREATE INDEX IX_JOB_CARD_DOC_TYPE ON TBL_JOB_CARD (DOC_TYPE);
+CREATE INDEX IX_JOB_CARD_EMP_JOB_CARD_ID ON TBL_JOB_CARD_EMPLOYEE (JOB_CARD_ID);
+CREATE INDEX IX_JOB_CARD_EMP_EMPLOYEE_ID ON TBL_JOB_CARD_EMPLOYEE (EMPLOYEE_ID);
+CREATE INDEX IX_JOB_CARD_INV_JOB_CARD_ID ON TBL_JOB_CARD_INVENTORY (JOB_CARD_ID);
+CREATE DESCENDING INDEX IX_JOB_CARD_INV_ID_DESC ON TBL_JOB_CARD_INVENTORY (JOB_CARD_INVENTORY_ID);
+CREATE INDEX IX_IMAGES_JOB_CARD_ID ON TBL_IMAGES (JOB_CARD_ID);
+
+-- Audit list: newest 100 first.
+CREATE DESCENDING INDEX IX_AUDIT_ID_DESC ON TBL_AUDIT (AUDIT_ID);
+
+-- Stock. Stock on hand sums TBL_INV_TRANS per item and location.
+CREATE INDEX IX_INVENTORY_STOCK_CODE ON TBL_INVENTORY (STOCK_CODE);
+CREATE INDEX IX_LOCATION_EMPLOYEE_ID ON TBL_LOCATION (EMPLOYEE_ID);
+CREATE INDEX IX_INV_TRANS_JOB_CARD_ID ON TBL_INV_TRANS (JOB_CARD_ID);
+CREATE INDEX IX_INV_TRANS_INVENTORY_ID ON TBL_INV_TRANS (INVENTORY_ID);
+CREATE INDEX IX_INV_TRANS_PURCHASE_ID ON TBL_INV_TRANS (PURCHASE_ID);
+CREATE INDEX IX_INV_TRANS_LOCATION_ID ON TBL_INV_TRANS (LOCATION_ID);
+CREATE DESCENDING INDEX IX_INV_TRANS_ID_DESC ON TBL_INV_TRANS (INV_TRANS_ID);
+CREATE INDEX IX_PURCHASES_SUPPLIER_ID ON TBL_PURCHASES (SUPPLIER_ID);
+CREATE DESCENDING INDEX IX_PURCHASES_ID_DESC ON TBL_PURCHASES (PURCHASE_ID);
+CREATE INDEX IX_LOC_INV_LOCATION_ID ON TBL_LOC_INV (LOCATION_ID);
+CREATE INDEX IX_LOC_INV_INVENTORY_ID ON TBL_LOC_INV (INVENTORY_ID);
+CREATE INDEX IX_RETURN_EMPLOYEE_ID ON TBL_RETURN (EMPLOYEE_ID);
+CREATE INDEX IX_RETURN_INVENTORY_ID ON TBL_RETURN (INVENTORY_ID);
+CREATE DESCENDING INDEX IX_RETURN_ID_DESC ON TBL_RETURN (RETURN_ID);
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Stored procedures                                                  */
+/* ------------------------------------------------------------------ */
+
+SET TERM ^ ;
+
+-- Lookup lists: insert draws the key, update changes the text.
+CREATE PROCEDURE ADD_ADVERT (
+    ADVERT  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_ADVERT (
+        ADVERT_ID, ADVERT)
+    VALUES (
+        GEN_ID(GEN_ADVERT_ID, 1), :ADVERT);
+END^
+
+CREATE PROCEDURE UPDATE_ADVERT (
+    ADVERT     VARCHAR(50),
+    ADVERT_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_ADVERT SET
+        ADVERT = :ADVERT
+    WHERE ADVERT_ID = :ADVERT_ID;
+END^
+
+CREATE PROCEDURE ADD_CITY (
+    CITY  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_CITY (
+        CITY_ID, CITY)
+    VALUES (
+        GEN_ID(GEN_CITY_ID, 1), :CITY);
+END^
+
+CREATE PROCEDURE UPDATE_CITY (
+    CITY     VARCHAR(50),
+    CITY_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_CITY SET
+        CITY = :CITY
+    WHERE CITY_ID = :CITY_ID;
+END^
+
+CREATE PROCEDURE ADD_SUBURB (
+    SUBURB  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_SUBURB (
+        SUBURB_ID, SUBURB)
+    VALUES (
+        GEN_ID(GEN_SUBURB_ID, 1), :SUBURB);
+END^
+
+CREATE PROCEDURE UPDATE_SUBURB (
+    SUBURB     VARCHAR(50),
+    SUBURB_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_SUBURB SET
+        SUBURB = :SUBURB
+    WHERE SUBURB_ID = :SUBURB_ID;
+END^
+
+CREATE PROCEDURE ADD_JOB_TYPE (
+    JOB_TYPE  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_JOB_TYPE (
+        JOB_TYPE_ID, JOB_TYPE)
+    VALUES (
+        GEN_ID(GEN_JOB_TYPE_ID, 1), :JOB_TYPE);
+END^
+
+CREATE PROCEDURE UPDATE_JOB_TYPE (
+    JOB_TYPE     VARCHAR(50),
+    JOB_TYPE_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_JOB_TYPE SET
+        JOB_TYPE = :JOB_TYPE
+    WHERE JOB_TYPE_ID = :JOB_TYPE_ID;
+END^
+
+CREATE PROCEDURE ADD_PAYMENT_TYPE (
+    PAYMENT_TYPE  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_PAYMENT_TYPE (
+        PAYMENT_TYPE_ID, PAYMENT_TYPE)
+    VALUES (
+        GEN_ID(GEN_PAYMENT_TYPE_ID, 1), :PAYMENT_TYPE);
+END^
+
+CREATE PROCEDURE UPDATE_PAYMENT_TYPE (
+    PAYMENT_TYPE     VARCHAR(50),
+    PAYMENT_TYPE_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_PAYMENT_TYPE SET
+        PAYMENT_TYPE = :PAYMENT_TYPE
+    WHERE PAYMENT_TYPE_ID = :PAYMENT_TYPE_ID;
+END^
+
+CREATE PROCEDURE ADD_EMPLOYEE_TYPE (
+    EMPLOYEE_TYPE  VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_EMPLOYEE_TYPE (
+        EMPLOYEE_TYPE_ID, EMPLOYEE_TYPE)
+    VALUES (
+        GEN_ID(GEN_EMPLOYEE_TYPE_ID, 1), :EMPLOYEE_TYPE);
+END^
+
+CREATE PROCEDURE UPDATE_EMPLOYEE_TYPE (
+    EMPLOYEE_TYPE     VARCHAR(50),
+    EMPLOYEE_TYPE_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_EMPLOYEE_TYPE SET
+        EMPLOYEE_TYPE = :EMPLOYEE_TYPE
+    WHERE EMPLOYEE_TYPE_ID = :EMPLOYEE_TYPE_ID;
+END^
+
+-- Clients.
+CREATE PROCEDURE ADD_CLIENT (
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    COMPANY         VARCHAR(50),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    VAT_REG         VARCHAR(10),
+    POSTAL_CODE     VARCHAR(5),
+    TITLE           VARCHAR(10),
+    PROVINCE        VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    NOTES           BLOB SUB_TYPE 0,
+    CLIENT_CODE     VARCHAR(20))
+AS
+BEGIN
+    INSERT INTO TBL_CLIENT (
+        CLIENT_ID, ADDRESS, SUBURB, CITY, TELEPHONE_HOME, TELEPHONE_WORK, FAX,
+        CELL, NAME, SURNAME, COMPANY, EMAIL, ID_NO, VAT_REG, POSTAL_CODE, TITLE,
+        PROVINCE, POSTAL_ADDRESS, NOTES, CLIENT_CODE)
+    VALUES (
+        GEN_ID(GEN_CLIENT_ID, 1), :ADDRESS, :SUBURB, :CITY, :TELEPHONE_HOME,
+        :TELEPHONE_WORK, :FAX, :CELL, :NAME, :SURNAME, :COMPANY, :EMAIL, :ID_NO,
+        :VAT_REG, :POSTAL_CODE, :TITLE, :PROVINCE, :POSTAL_ADDRESS, :NOTES,
+        :CLIENT_CODE);
+END^
+
+CREATE PROCEDURE UPDATE_CLIENT (
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    COMPANY         VARCHAR(50),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    VAT_REG         VARCHAR(10),
+    POSTAL_CODE     VARCHAR(5),
+    TITLE           VARCHAR(10),
+    PROVINCE        VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    NOTES           BLOB SUB_TYPE 0,
+    CLIENT_CODE     VARCHAR(20),
+    CLIENT_ID       INTEGER)
+AS
+BEGIN
+    UPDATE TBL_CLIENT SET
+        ADDRESS        = :ADDRESS,
+        SUBURB         = :SUBURB,
+        CITY           = :CITY,
+        TELEPHONE_HOME = :TELEPHONE_HOME,
+        TELEPHONE_WORK = :TELEPHONE_WORK,
+        FAX            = :FAX,
+        CELL           = :CELL,
+        NAME           = :NAME,
+        SURNAME        = :SURNAME,
+        COMPANY        = :COMPANY,
+        EMAIL          = :EMAIL,
+        ID_NO          = :ID_NO,
+        VAT_REG        = :VAT_REG,
+        POSTAL_CODE    = :POSTAL_CODE,
+        TITLE          = :TITLE,
+        PROVINCE       = :PROVINCE,
+        POSTAL_ADDRESS = :POSTAL_ADDRESS,
+        NOTES          = :NOTES,
+        CLIENT_CODE    = :CLIENT_CODE
+    WHERE CLIENT_ID = :CLIENT_ID;
+END^
+
+-- Employees.
+CREATE PROCEDURE ADD_EMPLOYEE (
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    TITLE           VARCHAR(10),
+    PROVINCE        VARCHAR(50),
+    ASSISTANT1      VARCHAR(50),
+    ASSISTANT2      VARCHAR(50),
+    ASSISTANT3      VARCHAR(50),
+    EMP_TYPE        VARCHAR(50),
+    VEHICLE_REG     VARCHAR(10),
+    EMPLOYEE_CODE   VARCHAR(20),
+    COMMISSION      NUMERIC(9,2),
+    NORMAL_RATE     NUMERIC(18,2),
+    OVERTIME_RATE   NUMERIC(18,2))
+AS
+BEGIN
+    INSERT INTO TBL_EMPLOYEE (
+        EMPLOYEE_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY, TELEPHONE_HOME,
+        TELEPHONE_WORK, FAX, CELL, EMAIL, ID_NO, TITLE, PROVINCE, ASSISTANT1,
+        ASSISTANT2, ASSISTANT3, EMP_TYPE, VEHICLE_REG, EMPLOYEE_CODE, COMMISSION,
+        NORMAL_RATE, OVERTIME_RATE)
+    VALUES (
+        GEN_ID(GEN_EMPLOYEE_ID, 1), :NAME, :SURNAME, :ADDRESS, :SUBURB, :CITY,
+        :TELEPHONE_HOME, :TELEPHONE_WORK, :FAX, :CELL, :EMAIL, :ID_NO, :TITLE,
+        :PROVINCE, :ASSISTANT1, :ASSISTANT2, :ASSISTANT3, :EMP_TYPE, :VEHICLE_REG,
+        :EMPLOYEE_CODE, :COMMISSION, :NORMAL_RATE, :OVERTIME_RATE);
+END^
+
+CREATE PROCEDURE UPDATE_EMPLOYEE (
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    ADDRESS         VARCHAR(50),
+    SUBURB          VARCHAR(50),
+    CITY            VARCHAR(50),
+    TELEPHONE_HOME  VARCHAR(20),
+    TELEPHONE_WORK  VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    ID_NO           VARCHAR(15),
+    TITLE           VARCHAR(10),
+    PROVINCE        VARCHAR(50),
+    ASSISTANT1      VARCHAR(50),
+    ASSISTANT2      VARCHAR(50),
+    ASSISTANT3      VARCHAR(50),
+    EMP_TYPE        VARCHAR(50),
+    VEHICLE_REG     VARCHAR(10),
+    EMPLOYEE_CODE   VARCHAR(20),
+    COMMISSION      NUMERIC(9,2),
+    NORMAL_RATE     NUMERIC(18,2),
+    OVERTIME_RATE   NUMERIC(18,2),
+    EMPLOYEE_ID     INTEGER)
+AS
+BEGIN
+    UPDATE TBL_EMPLOYEE SET
+        NAME           = :NAME,
+        SURNAME        = :SURNAME,
+        ADDRESS        = :ADDRESS,
+        SUBURB         = :SUBURB,
+        CITY           = :CITY,
+        TELEPHONE_HOME = :TELEPHONE_HOME,
+        TELEPHONE_WORK = :TELEPHONE_WORK,
+        FAX            = :FAX,
+        CELL           = :CELL,
+        EMAIL          = :EMAIL,
+        ID_NO          = :ID_NO,
+        TITLE          = :TITLE,
+        PROVINCE       = :PROVINCE,
+        ASSISTANT1     = :ASSISTANT1,
+        ASSISTANT2     = :ASSISTANT2,
+        ASSISTANT3     = :ASSISTANT3,
+        EMP_TYPE       = :EMP_TYPE,
+        VEHICLE_REG    = :VEHICLE_REG,
+        EMPLOYEE_CODE  = :EMPLOYEE_CODE,
+        COMMISSION     = :COMMISSION,
+        NORMAL_RATE    = :NORMAL_RATE,
+        OVERTIME_RATE  = :OVERTIME_RATE
+    WHERE EMPLOYEE_ID = :EMPLOYEE_ID;
+END^
+
+-- Geysers.
+CREATE PROCEDURE TBL_GEYSER_I (
+    LOCATION                       VARCHAR(50),
+    ELEMENT                        VARCHAR(50),
+    THERMOSTAT                     VARCHAR(50),
+    SAFETY_VALVE                   VARCHAR(50),
+    HI_FLO_VALVE                   VARCHAR(50),
+    CALEFFI_VALVE                  VARCHAR(50),
+    LATCO_VALVE                    VARCHAR(50),
+    DRAINCOCK                      VARCHAR(50),
+    GEYSER                         VARCHAR(50),
+    GEYSER_TYPE                    VARCHAR(50),
+    GEYSER_POSITION                VARCHAR(50),
+    VACUUM_BREAKER                 VARCHAR(3),
+    DRIP_TRAY                      VARCHAR(3),
+    OVERFLOW_PIPE                  VARCHAR(3),
+    INSTALLATION_DATE              DATE,
+    CLIENT_ID                      INTEGER,
+    GEYSER_MANUFACTURER            VARCHAR(100),
+    PRV_MANUFACTURER               VARCHAR(100),
+    CAPACITY                       VARCHAR(50),
+    PRESSURE_RATING                VARCHAR(50),
+    PRESSURE_CONTROL_MANUFACTURER  VARCHAR(100),
+    NOTES                          BLOB SUB_TYPE 0)
+AS
+BEGIN
+    INSERT INTO TBL_GEYSER (
+        GEYSER_ID, LOCATION, ELEMENT, THERMOSTAT, SAFETY_VALVE, HI_FLO_VALVE,
+        CALEFFI_VALVE, LATCO_VALVE, DRAINCOCK, GEYSER, GEYSER_TYPE,
+        GEYSER_POSITION, VACUUM_BREAKER, DRIP_TRAY, OVERFLOW_PIPE,
+        INSTALLATION_DATE, CLIENT_ID, GEYSER_MANUFACTURER, PRV_MANUFACTURER,
+        CAPACITY, PRESSURE_RATING, PRESSURE_CONTROL_MANUFACTURER, NOTES)
+    VALUES (
+        GEN_ID(GEN_GEYSER_ID, 1), :LOCATION, :ELEMENT, :THERMOSTAT, :SAFETY_VALVE,
+        :HI_FLO_VALVE, :CALEFFI_VALVE, :LATCO_VALVE, :DRAINCOCK, :GEYSER,
+        :GEYSER_TYPE, :GEYSER_POSITION, :VACUUM_BREAKER, :DRIP_TRAY,
+        :OVERFLOW_PIPE, :INSTALLATION_DATE, :CLIENT_ID, :GEYSER_MANUFACTURER,
+        :PRV_MANUFACTURER, :CAPACITY, :PRESSURE_RATING,
+        :PRESSURE_CONTROL_MANUFACTURER, :NOTES);
+END^
+
+CREATE PROCEDURE TBL_GEYSER_U (
+    LOCATION                       VARCHAR(50),
+    ELEMENT                        VARCHAR(50),
+    THERMOSTAT                     VARCHAR(50),
+    SAFETY_VALVE                   VARCHAR(50),
+    HI_FLO_VALVE                   VARCHAR(50),
+    CALEFFI_VALVE                  VARCHAR(50),
+    LATCO_VALVE                    VARCHAR(50),
+    DRAINCOCK                      VARCHAR(50),
+    GEYSER                         VARCHAR(50),
+    GEYSER_TYPE                    VARCHAR(50),
+    GEYSER_POSITION                VARCHAR(50),
+    VACUUM_BREAKER                 VARCHAR(3),
+    DRIP_TRAY                      VARCHAR(3),
+    OVERFLOW_PIPE                  VARCHAR(3),
+    INSTALLATION_DATE              DATE,
+    CLIENT_ID                      INTEGER,
+    GEYSER_MANUFACTURER            VARCHAR(100),
+    PRV_MANUFACTURER               VARCHAR(100),
+    CAPACITY                       VARCHAR(50),
+    PRESSURE_RATING                VARCHAR(50),
+    PRESSURE_CONTROL_MANUFACTURER  VARCHAR(100),
+    NOTES                          BLOB SUB_TYPE 0,
+    GEYSER_ID                      INTEGER)
+AS
+BEGIN
+    UPDATE TBL_GEYSER SET
+        LOCATION                      = :LOCATION,
+        ELEMENT                       = :ELEMENT,
+        THERMOSTAT                    = :THERMOSTAT,
+        SAFETY_VALVE                  = :SAFETY_VALVE,
+        HI_FLO_VALVE                  = :HI_FLO_VALVE,
+        CALEFFI_VALVE                 = :CALEFFI_VALVE,
+        LATCO_VALVE                   = :LATCO_VALVE,
+        DRAINCOCK                     = :DRAINCOCK,
+        GEYSER                        = :GEYSER,
+        GEYSER_TYPE                   = :GEYSER_TYPE,
+        GEYSER_POSITION               = :GEYSER_POSITION,
+        VACUUM_BREAKER                = :VACUUM_BREAKER,
+        DRIP_TRAY                     = :DRIP_TRAY,
+        OVERFLOW_PIPE                 = :OVERFLOW_PIPE,
+        INSTALLATION_DATE             = :INSTALLATION_DATE,
+        CLIENT_ID                     = :CLIENT_ID,
+        GEYSER_MANUFACTURER           = :GEYSER_MANUFACTURER,
+        PRV_MANUFACTURER              = :PRV_MANUFACTURER,
+        CAPACITY                      = :CAPACITY,
+        PRESSURE_RATING               = :PRESSURE_RATING,
+        PRESSURE_CONTROL_MANUFACTURER = :PRESSURE_CONTROL_MANUFACTURER,
+        NOTES                         = :NOTES
+    WHERE GEYSER_ID = :GEYSER_ID;
+END^
+
+-- Insurers.
+CREATE PROCEDURE TBL_INSURER_I (
+    COMPANY         VARCHAR(50),
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    TELEPHONE       VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    VAT_NO          VARCHAR(50),
+    VENDOR_NO       VARCHAR(20))
+AS
+BEGIN
+    INSERT INTO TBL_INSURER (
+        INSURER_ID, COMPANY, NAME, SURNAME, TELEPHONE, FAX, CELL, EMAIL,
+        POSTAL_ADDRESS, VAT_NO, VENDOR_NO)
+    VALUES (
+        GEN_ID(GEN_INSURER_ID, 1), :COMPANY, :NAME, :SURNAME, :TELEPHONE, :FAX,
+        :CELL, :EMAIL, :POSTAL_ADDRESS, :VAT_NO, :VENDOR_NO);
+END^
+
+CREATE PROCEDURE TBL_INSURER_U (
+    COMPANY         VARCHAR(50),
+    NAME            VARCHAR(50),
+    SURNAME         VARCHAR(50),
+    TELEPHONE       VARCHAR(20),
+    FAX             VARCHAR(20),
+    CELL            VARCHAR(20),
+    EMAIL           VARCHAR(50),
+    POSTAL_ADDRESS  BLOB SUB_TYPE 0,
+    VAT_NO          VARCHAR(50),
+    VENDOR_NO       VARCHAR(20),
+    INSURER_ID      INTEGER)
+AS
+BEGIN
+    UPDATE TBL_INSURER SET
+        COMPANY        = :COMPANY,
+        NAME           = :NAME,
+        SURNAME        = :SURNAME,
+        TELEPHONE      = :TELEPHONE,
+        FAX            = :FAX,
+        CELL           = :CELL,
+        EMAIL          = :EMAIL,
+        POSTAL_ADDRESS = :POSTAL_ADDRESS,
+        VAT_NO         = :VAT_NO,
+        VENDOR_NO      = :VENDOR_NO
+    WHERE INSURER_ID = :INSURER_ID;
+END^
+
+-- Suppliers.
+CREATE PROCEDURE TBL_SUPPLIER_I (
+    COMPANY      VARCHAR(50),
+    TELEPHONE    VARCHAR(20),
+    ADDRESS      VARCHAR(50),
+    SUBURB       VARCHAR(20),
+    CITY         VARCHAR(50),
+    POSTAL_CODE  VARCHAR(50),
+    FAX          VARCHAR(20),
+    EMAIL        VARCHAR(50),
+    PROVINCE     VARCHAR(50),
+    VAT_REG      VARCHAR(20),
+    NOTES        BLOB SUB_TYPE 0)
+AS
+BEGIN
+    INSERT INTO TBL_SUPPLIER (
+        SUPPLIER_ID, COMPANY, TELEPHONE, ADDRESS, SUBURB, CITY, POSTAL_CODE, FAX,
+        EMAIL, PROVINCE, VAT_REG, NOTES)
+    VALUES (
+        GEN_ID(TBL_SUPPLIER_SUPPLIER_ID_GEN, 1), :COMPANY, :TELEPHONE, :ADDRESS,
+        :SUBURB, :CITY, :POSTAL_CODE, :FAX, :EMAIL, :PROVINCE, :VAT_REG, :NOTES);
+END^
+
+CREATE PROCEDURE TBL_SUPPLIER_U (
+    COMPANY      VARCHAR(50),
+    TELEPHONE    VARCHAR(20),
+    ADDRESS      VARCHAR(50),
+    SUBURB       VARCHAR(20),
+    CITY         VARCHAR(50),
+    POSTAL_CODE  VARCHAR(50),
+    FAX          VARCHAR(20),
+    EMAIL        VARCHAR(50),
+    PROVINCE     VARCHAR(50),
+    VAT_REG      VARCHAR(20),
+    NOTES        BLOB SUB_TYPE 0,
+    SUPPLIER_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_SUPPLIER SET
+        COMPANY     = :COMPANY,
+        TELEPHONE   = :TELEPHONE,
+        ADDRESS     = :ADDRESS,
+        SUBURB      = :SUBURB,
+        CITY        = :CITY,
+        POSTAL_CODE = :POSTAL_CODE,
+        FAX         = :FAX,
+        EMAIL       = :EMAIL,
+        PROVINCE    = :PROVINCE,
+        VAT_REG     = :VAT_REG,
+        NOTES       = :NOTES
+    WHERE SUPPLIER_ID = :SUPPLIER_ID;
+END^
+
+CREATE PROCEDURE TBL_SUPPLIER_D (
+    SUPPLIER_ID  INTEGER)
+AS
+BEGIN
+    DELETE FROM TBL_SUPPLIER WHERE SUPPLIER_ID = :SUPPLIER_ID;
+END^
+
+-- Job cards. The window draws JOB_CARD_ID from GEN_JOB_CARD_ID before the row
+-- exists, so the insert takes the key it is given.
+CREATE PROCEDURE TBL_JOB_CARD_I (
+    JOB_CARD_ID            INTEGER,
+    CLIENT_ID              INTEGER,
+    EMPLOYEE_ID            INTEGER,
+    INSURER_ID             INTEGER,
+    JOB_TYPE               VARCHAR(50),
+    PAYMENT_TYPE           VARCHAR(50),
+    DATE_TIME              TIMESTAMP,
+    BOOKED_DATE            DATE,
+    NOTES                  BLOB SUB_TYPE 0,
+    INVOICE_NO             VARCHAR(50),
+    CLAIM_NO               VARCHAR(50),
+    QUOTED_PRICE           NUMERIC(18,2),
+    MATERIALS              NUMERIC(18,2),
+    LABOUR                 NUMERIC(18,2),
+    STD_CELL               NUMERIC(18,2),
+    STD_PETROL             NUMERIC(18,2),
+    CALLOUT                NUMERIC(18,2),
+    INVOICE_PRICE          NUMERIC(18,2),
+    PAID                   VARCHAR(3),
+    CANCELLED              VARCHAR(3),
+    COMPLETED              VARCHAR(3),
+    PRINTED                VARCHAR(3),
+    COMPLAINT              VARCHAR(3),
+    USER_NAME              VARCHAR(50),
+    ADVERT                 VARCHAR(50),
+    TRAVEL_TIME            INTEGER,
+    CHEQUE_NO              VARCHAR(50),
+    EXCESS                 NUMERIC(18,2),
+    INSURANCE_PAYMENT      NUMERIC(18,2),
+    ATTACHMENT1            VARCHAR(200),
+    ATTACHMENT2            VARCHAR(200),
+    ATTACHMENT3            VARCHAR(200),
+    DISCOUNT               INTEGER,
+    VAT                    NUMERIC(18,2),
+    INVOICE_PRICE_INCL     NUMERIC(18,2),
+    AMOUNT_DUE             NUMERIC(18,2),
+    PAYMENT_AMOUNT         NUMERIC(18,2),
+    POLICY_NO              VARCHAR(50),
+    REF_NO                 VARCHAR(50),
+    JOB_TYPE_NOTES         BLOB SUB_TYPE 0,
+    REMINDER               INTEGER,
+    REMINDER_DATE          TIMESTAMP,
+    EVENT_TYPE             INTEGER,
+    OPTIONS                INTEGER,
+    ESTIMATED_TIME_FINISH  TIMESTAMP,
+    BOOKED_TIME            TIMESTAMP,
+    TIME_START             TIMESTAMP,
+    TIME_FINISH            TIMESTAMP,
+    PRINTED_INVOICE        VARCHAR(3),
+    DOC_TYPE               VARCHAR(10),
+    EXCESS_PAID            VARCHAR(3),
+    EMPLOYEE_COMMISSION    NUMERIC(18,2),
+    ASSISTANT_COMMISSION   NUMERIC(18,2),
+    QUOTE_DATE             DATE,
+    INVOICE_DATE           DATE,
+    ASSISTANT_ID           INTEGER,
+    ADVISOR                VARCHAR(50),
+    ASSESSOR               VARCHAR(50),
+    GEYSER_SIZE            VARCHAR(20),
+    GEYSER_SERIAL          VARCHAR(50),
+    GEYSER_TRAY_SIZE       VARCHAR(20),
+    ACCESSORY1             INTEGER,
+    ACCESSORY2             INTEGER,
+    ACCESSORY3             INTEGER,
+    ACCESSORY4             INTEGER,
+    ACCESSORY5             INTEGER,
+    OUTSURANCE             VARCHAR(3),
+    PERSON_PRESENT         VARCHAR(50),
+    TIME_TAKEN             INTEGER,
+    COORDINATES            VARCHAR(20),
+    CONTACT_NAME           VARCHAR(50),
+    CONTACT_TIME           TIMESTAMP,
+    ITEM                   VARCHAR(50),
+    MODEL                  VARCHAR(250),
+    SERIAL_NO              VARCHAR(50),
+    FAULT                  BLOB SUB_TYPE 0,
+    REPAIRS                BLOB SUB_TYPE 0,
+    ACCESSORIES            BLOB SUB_TYPE 0)
+AS
+BEGIN
+    INSERT INTO TBL_JOB_CARD (
+        JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, INSURER_ID, JOB_TYPE, PAYMENT_TYPE,
+        DATE_TIME, BOOKED_DATE, NOTES, INVOICE_NO, CLAIM_NO, QUOTED_PRICE,
+        MATERIALS, LABOUR, STD_CELL, STD_PETROL, CALLOUT, INVOICE_PRICE, PAID,
+        CANCELLED, COMPLETED, PRINTED, COMPLAINT, USER_NAME, ADVERT, TRAVEL_TIME,
+        CHEQUE_NO, EXCESS, INSURANCE_PAYMENT, ATTACHMENT1, ATTACHMENT2,
+        ATTACHMENT3, DISCOUNT, VAT, INVOICE_PRICE_INCL, AMOUNT_DUE, PAYMENT_AMOUNT,
+        POLICY_NO, REF_NO, JOB_TYPE_NOTES, REMINDER, REMINDER_DATE, EVENT_TYPE,
+        OPTIONS, ESTIMATED_TIME_FINISH, BOOKED_TIME, TIME_START, TIME_FINISH,
+        PRINTED_INVOICE, DOC_TYPE, EXCESS_PAID, EMPLOYEE_COMMISSION,
+        ASSISTANT_COMMISSION, QUOTE_DATE, INVOICE_DATE, ASSISTANT_ID, ADVISOR,
+        ASSESSOR, GEYSER_SIZE, GEYSER_SERIAL, GEYSER_TRAY_SIZE, ACCESSORY1,
+        ACCESSORY2, ACCESSORY3, ACCESSORY4, ACCESSORY5, OUTSURANCE, PERSON_PRESENT,
+        TIME_TAKEN, COORDINATES, CONTACT_NAME, CONTACT_TIME, ITEM, MODEL,
+        SERIAL_NO, FAULT, REPAIRS, ACCESSORIES)
+    VALUES (
+        :JOB_CARD_ID, :CLIENT_ID, :EMPLOYEE_ID, :INSURER_ID, :JOB_TYPE,
+        :PAYMENT_TYPE, :DATE_TIME, :BOOKED_DATE, :NOTES, :INVOICE_NO, :CLAIM_NO,
+        :QUOTED_PRICE, :MATERIALS, :LABOUR, :STD_CELL, :STD_PETROL, :CALLOUT,
+        :INVOICE_PRICE, :PAID, :CANCELLED, :COMPLETED, :PRINTED, :COMPLAINT,
+        :USER_NAME, :ADVERT, :TRAVEL_TIME, :CHEQUE_NO, :EXCESS, :INSURANCE_PAYMENT,
+        :ATTACHMENT1, :ATTACHMENT2, :ATTACHMENT3, :DISCOUNT, :VAT,
+        :INVOICE_PRICE_INCL, :AMOUNT_DUE, :PAYMENT_AMOUNT, :POLICY_NO, :REF_NO,
+        :JOB_TYPE_NOTES, :REMINDER, :REMINDER_DATE, :EVENT_TYPE, :OPTIONS,
+        :ESTIMATED_TIME_FINISH, :BOOKED_TIME, :TIME_START, :TIME_FINISH,
+        :PRINTED_INVOICE, :DOC_TYPE, :EXCESS_PAID, :EMPLOYEE_COMMISSION,
+        :ASSISTANT_COMMISSION, :QUOTE_DATE, :INVOICE_DATE, :ASSISTANT_ID, :ADVISOR,
+        :ASSESSOR, :GEYSER_SIZE, :GEYSER_SERIAL, :GEYSER_TRAY_SIZE, :ACCESSORY1,
+        :ACCESSORY2, :ACCESSORY3, :ACCESSORY4, :ACCESSORY5, :OUTSURANCE,
+        :PERSON_PRESENT, :TIME_TAKEN, :COORDINATES, :CONTACT_NAME, :CONTACT_TIME,
+        :ITEM, :MODEL, :SERIAL_NO, :FAULT, :REPAIRS, :ACCESSORIES);
+END^
+
+CREATE PROCEDURE TBL_JOB_CARD_U (
+    CLIENT_ID              INTEGER,
+    EMPLOYEE_ID            INTEGER,
+    INSURER_ID             INTEGER,
+    JOB_TYPE               VARCHAR(50),
+    PAYMENT_TYPE           VARCHAR(50),
+    DATE_TIME              TIMESTAMP,
+    BOOKED_DATE            DATE,
+    NOTES                  BLOB SUB_TYPE 0,
+    INVOICE_NO             VARCHAR(50),
+    CLAIM_NO               VARCHAR(50),
+    QUOTED_PRICE           NUMERIC(18,2),
+    MATERIALS              NUMERIC(18,2),
+    LABOUR                 NUMERIC(18,2),
+    STD_CELL               NUMERIC(18,2),
+    STD_PETROL             NUMERIC(18,2),
+    CALLOUT                NUMERIC(18,2),
+    INVOICE_PRICE          NUMERIC(18,2),
+    PAID                   VARCHAR(3),
+    CANCELLED              VARCHAR(3),
+    COMPLETED              VARCHAR(3),
+    PRINTED                VARCHAR(3),
+    COMPLAINT              VARCHAR(3),
+    USER_NAME              VARCHAR(50),
+    ADVERT                 VARCHAR(50),
+    TRAVEL_TIME            INTEGER,
+    CHEQUE_NO              VARCHAR(50),
+    EXCESS                 NUMERIC(18,2),
+    INSURANCE_PAYMENT      NUMERIC(18,2),
+    ATTACHMENT1            VARCHAR(200),
+    ATTACHMENT2            VARCHAR(200),
+    ATTACHMENT3            VARCHAR(200),
+    DISCOUNT               INTEGER,
+    VAT                    NUMERIC(18,2),
+    INVOICE_PRICE_INCL     NUMERIC(18,2),
+    AMOUNT_DUE             NUMERIC(18,2),
+    PAYMENT_AMOUNT         NUMERIC(18,2),
+    POLICY_NO              VARCHAR(50),
+    REF_NO                 VARCHAR(50),
+    JOB_TYPE_NOTES         BLOB SUB_TYPE 0,
+    REMINDER               INTEGER,
+    REMINDER_DATE          TIMESTAMP,
+    EVENT_TYPE             INTEGER,
+    OPTIONS                INTEGER,
+    ESTIMATED_TIME_FINISH  TIMESTAMP,
+    BOOKED_TIME            TIMESTAMP,
+    TIME_START             TIMESTAMP,
+    TIME_FINISH            TIMESTAMP,
+    PRINTED_INVOICE        VARCHAR(3),
+    DOC_TYPE               VARCHAR(10),
+    EXCESS_PAID            VARCHAR(3),
+    EMPLOYEE_COMMISSION    NUMERIC(18,2),
+    ASSISTANT_COMMISSION   NUMERIC(18,2),
+    QUOTE_DATE             DATE,
+    INVOICE_DATE           DATE,
+    ASSISTANT_ID           INTEGER,
+    ADVISOR                VARCHAR(50),
+    ASSESSOR               VARCHAR(50),
+    GEYSER_SIZE            VARCHAR(20),
+    GEYSER_SERIAL          VARCHAR(50),
+    GEYSER_TRAY_SIZE       VARCHAR(20),
+    ACCESSORY1             INTEGER,
+    ACCESSORY2             INTEGER,
+    ACCESSORY3             INTEGER,
+    ACCESSORY4             INTEGER,
+    ACCESSORY5             INTEGER,
+    OUTSURANCE             VARCHAR(3),
+    PERSON_PRESENT         VARCHAR(50),
+    TIME_TAKEN             INTEGER,
+    COORDINATES            VARCHAR(20),
+    CONTACT_NAME           VARCHAR(50),
+    CONTACT_TIME           TIMESTAMP,
+    ITEM                   VARCHAR(50),
+    MODEL                  VARCHAR(250),
+    SERIAL_NO              VARCHAR(50),
+    FAULT                  BLOB SUB_TYPE 0,
+    REPAIRS                BLOB SUB_TYPE 0,
+    ACCESSORIES            BLOB SUB_TYPE 0,
+    JOB_CARD_ID            INTEGER)
+AS
+BEGIN
+    UPDATE TBL_JOB_CARD SET
+        CLIENT_ID             = :CLIENT_ID,
+        EMPLOYEE_ID           = :EMPLOYEE_ID,
+        INSURER_ID            = :INSURER_ID,
+        JOB_TYPE              = :JOB_TYPE,
+        PAYMENT_TYPE          = :PAYMENT_TYPE,
+        DATE_TIME             = :DATE_TIME,
+        BOOKED_DATE           = :BOOKED_DATE,
+        NOTES                 = :NOTES,
+        INVOICE_NO            = :INVOICE_NO,
+        CLAIM_NO              = :CLAIM_NO,
+        QUOTED_PRICE          = :QUOTED_PRICE,
+        MATERIALS             = :MATERIALS,
+        LABOUR                = :LABOUR,
+        STD_CELL              = :STD_CELL,
+        STD_PETROL            = :STD_PETROL,
+        CALLOUT               = :CALLOUT,
+        INVOICE_PRICE         = :INVOICE_PRICE,
+        PAID                  = :PAID,
+        CANCELLED             = :CANCELLED,
+        COMPLETED             = :COMPLETED,
+        PRINTED               = :PRINTED,
+        COMPLAINT             = :COMPLAINT,
+        USER_NAME             = :USER_NAME,
+        ADVERT                = :ADVERT,
+        TRAVEL_TIME           = :TRAVEL_TIME,
+        CHEQUE_NO             = :CHEQUE_NO,
+        EXCESS                = :EXCESS,
+        INSURANCE_PAYMENT     = :INSURANCE_PAYMENT,
+        ATTACHMENT1           = :ATTACHMENT1,
+        ATTACHMENT2           = :ATTACHMENT2,
+        ATTACHMENT3           = :ATTACHMENT3,
+        DISCOUNT              = :DISCOUNT,
+        VAT                   = :VAT,
+        INVOICE_PRICE_INCL    = :INVOICE_PRICE_INCL,
+        AMOUNT_DUE            = :AMOUNT_DUE,
+        PAYMENT_AMOUNT        = :PAYMENT_AMOUNT,
+        POLICY_NO             = :POLICY_NO,
+        REF_NO                = :REF_NO,
+        JOB_TYPE_NOTES        = :JOB_TYPE_NOTES,
+        REMINDER              = :REMINDER,
+        REMINDER_DATE         = :REMINDER_DATE,
+        EVENT_TYPE            = :EVENT_TYPE,
+        OPTIONS               = :OPTIONS,
+        ESTIMATED_TIME_FINISH = :ESTIMATED_TIME_FINISH,
+        BOOKED_TIME           = :BOOKED_TIME,
+        TIME_START            = :TIME_START,
+        TIME_FINISH           = :TIME_FINISH,
+        PRINTED_INVOICE       = :PRINTED_INVOICE,
+        DOC_TYPE              = :DOC_TYPE,
+        EXCESS_PAID           = :EXCESS_PAID,
+        EMPLOYEE_COMMISSION   = :EMPLOYEE_COMMISSION,
+        ASSISTANT_COMMISSION  = :ASSISTANT_COMMISSION,
+        QUOTE_DATE            = :QUOTE_DATE,
+        INVOICE_DATE          = :INVOICE_DATE,
+        ASSISTANT_ID          = :ASSISTANT_ID,
+        ADVISOR               = :ADVISOR,
+        ASSESSOR              = :ASSESSOR,
+        GEYSER_SIZE           = :GEYSER_SIZE,
+        GEYSER_SERIAL         = :GEYSER_SERIAL,
+        GEYSER_TRAY_SIZE      = :GEYSER_TRAY_SIZE,
+        ACCESSORY1            = :ACCESSORY1,
+        ACCESSORY2            = :ACCESSORY2,
+        ACCESSORY3            = :ACCESSORY3,
+        ACCESSORY4            = :ACCESSORY4,
+        ACCESSORY5            = :ACCESSORY5,
+        OUTSURANCE            = :OUTSURANCE,
+        PERSON_PRESENT        = :PERSON_PRESENT,
+        TIME_TAKEN            = :TIME_TAKEN,
+        COORDINATES           = :COORDINATES,
+        CONTACT_NAME          = :CONTACT_NAME,
+        CONTACT_TIME          = :CONTACT_TIME,
+        ITEM                  = :ITEM,
+        MODEL                 = :MODEL,
+        SERIAL_NO             = :SERIAL_NO,
+        FAULT                 = :FAULT,
+        REPAIRS               = :REPAIRS,
+        ACCESSORIES           = :ACCESSORIES
+    WHERE JOB_CARD_ID = :JOB_CARD_ID;
+END^
+
+-- Job crew. The key normally arrives null and is drawn here, a given key is kept.
+CREATE PROCEDURE TBL_JOB_CARD_EMPLOYEE_I (
+    JOB_CARD_EMPLOYEE_ID  INTEGER,
+    EMPLOYEE_ID           INTEGER,
+    JOB_CARD_ID           INTEGER,
+    COMMISSION            NUMERIC(18,2))
+AS
+BEGIN
+    IF (JOB_CARD_EMPLOYEE_ID IS NULL) THEN
+        JOB_CARD_EMPLOYEE_ID = GEN_ID(GEN_JOB_CARD_EMPLOYEE_ID, 1);
+    INSERT INTO TBL_JOB_CARD_EMPLOYEE (
+        JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, JOB_CARD_ID, COMMISSION)
+    VALUES (
+        :JOB_CARD_EMPLOYEE_ID, :EMPLOYEE_ID, :JOB_CARD_ID, :COMMISSION);
+END^
+
+CREATE PROCEDURE TBL_JOB_CARD_EMPLOYEE_U (
+    EMPLOYEE_ID           INTEGER,
+    JOB_CARD_ID           INTEGER,
+    COMMISSION            NUMERIC(18,2),
+    JOB_CARD_EMPLOYEE_ID  INTEGER)
+AS
+BEGIN
+    UPDATE TBL_JOB_CARD_EMPLOYEE SET
+        EMPLOYEE_ID = :EMPLOYEE_ID,
+        JOB_CARD_ID = :JOB_CARD_ID,
+        COMMISSION  = :COMMISSION
+    WHERE JOB_CARD_EMPLOYEE_ID = :JOB_CARD_EMPLOYEE_ID;
+END^
+
+-- Job pictures.
+CREATE PROCEDURE ADD_IMAGE (
+    JOB_CARD_ID  INTEGER,
+    IMAGE        BLOB SUB_TYPE 0)
+AS
+BEGIN
+    INSERT INTO TBL_IMAGES (
+        IMAGE_ID, JOB_CARD_ID, IMAGE)
+    VALUES (
+        GEN_ID(GEN_IMAGE_ID, 1), :JOB_CARD_ID, :IMAGE);
+END^
+
+CREATE PROCEDURE UPDATE_IMAGE (
+    JOB_CARD_ID  INTEGER,
+    IMAGE        BLOB SUB_TYPE 0,
+    IMAGE_ID     INTEGER)
+AS
+BEGIN
+    UPDATE TBL_IMAGES SET
+        JOB_CARD_ID = :JOB_CARD_ID,
+        IMAGE       = :IMAGE
+    WHERE IMAGE_ID = :IMAGE_ID;
+END^
+
+-- Settings. The row is created by this script and only ever updated.
+CREATE PROCEDURE TBL_SETTINGS_U (
+    COMPANY           VARCHAR(50),
+    ADDRESS           VARCHAR(50),
+    SUBURB            VARCHAR(50),
+    CITY              VARCHAR(50),
+    TELEPHONE_WORK    VARCHAR(20),
+    FAX               VARCHAR(20),
+    CELL              VARCHAR(20),
+    EMAIL             VARCHAR(50),
+    VAT_REG           VARCHAR(10),
+    POSTAL_CODE       VARCHAR(5),
+    PROVINCE          VARCHAR(50),
+    NAME_OF_ACCOUNT   VARCHAR(50),
+    HOST              VARCHAR(50),
+    SERVER_TYPE       VARCHAR(4),
+    USER_ID           VARCHAR(50),
+    INVOICE_TERMS     BLOB SUB_TYPE 0,
+    COMPANY_PICTURE   BLOB SUB_TYPE 0,
+    SMS_EMAIL         VARCHAR(50),
+    API_ID            VARCHAR(50),
+    USER_NAME         VARCHAR(50),
+    USER_PASSWORD     VARCHAR(50),
+    REPLY             VARCHAR(50),
+    EMPLOYEE_SMS      BLOB SUB_TYPE 0,
+    CLIENT_SMS        BLOB SUB_TYPE 0,
+    QUOTE_TERMS       BLOB SUB_TYPE 0,
+    QUOTE_LETTER      VARCHAR(5),
+    INVOICE_LETTER    VARCHAR(5),
+    TAX_PERCENTAGE    NUMERIC(18,2),
+    DATABASE_VERSION  VARCHAR(20),
+    OUTSURANCE        VARCHAR(3),
+    UNIT_BOOK_IN      VARCHAR(3),
+    SETTINGS_ID       INTEGER)
+AS
+BEGIN
+    UPDATE TBL_SETTINGS SET
+        COMPANY          = :COMPANY,
+        ADDRESS          = :ADDRESS,
+        SUBURB           = :SUBURB,
+        CITY             = :CITY,
+        TELEPHONE_WORK   = :TELEPHONE_WORK,
+        FAX              = :FAX,
+        CELL             = :CELL,
+        EMAIL            = :EMAIL,
+        VAT_REG          = :VAT_REG,
+        POSTAL_CODE      = :POSTAL_CODE,
+        PROVINCE         = :PROVINCE,
+        NAME_OF_ACCOUNT  = :NAME_OF_ACCOUNT,
+        HOST             = :HOST,
+        SERVER_TYPE      = :SERVER_TYPE,
+        USER_ID          = :USER_ID,
+        INVOICE_TERMS    = :INVOICE_TERMS,
+        COMPANY_PICTURE  = :COMPANY_PICTURE,
+        SMS_EMAIL        = :SMS_EMAIL,
+        API_ID           = :API_ID,
+        USER_NAME        = :USER_NAME,
+        USER_PASSWORD    = :USER_PASSWORD,
+        REPLY            = :REPLY,
+        EMPLOYEE_SMS     = :EMPLOYEE_SMS,
+        CLIENT_SMS       = :CLIENT_SMS,
+        QUOTE_TERMS      = :QUOTE_TERMS,
+        QUOTE_LETTER     = :QUOTE_LETTER,
+        INVOICE_LETTER   = :INVOICE_LETTER,
+        TAX_PERCENTAGE   = :TAX_PERCENTAGE,
+        DATABASE_VERSION = :DATABASE_VERSION,
+        OUTSURANCE       = :OUTSURANCE,
+        UNIT_BOOK_IN     = :UNIT_BOOK_IN
+    WHERE SETTINGS_ID = :SETTINGS_ID;
+END^
+
+-- Users.
+CREATE PROCEDURE ADD_USER (
+    USER_NAME      VARCHAR(50),
+    USER_PASSWORD  VARCHAR(128),
+    USER_TYPE      VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_USER (
+        USER_ID, USER_NAME, USER_PASSWORD, USER_TYPE)
+    VALUES (
+        GEN_ID(GEN_USER_ID, 1), :USER_NAME, :USER_PASSWORD, :USER_TYPE);
+END^
+
+CREATE PROCEDURE UPDATE_USER (
+    USER_NAME      VARCHAR(50),
+    USER_PASSWORD  VARCHAR(128),
+    USER_TYPE      VARCHAR(50),
+    USER_ID        INTEGER)
+AS
+BEGIN
+    UPDATE TBL_USER SET
+        USER_NAME     = :USER_NAME,
+        USER_PASSWORD = :USER_PASSWORD,
+        USER_TYPE     = :USER_TYPE
+    WHERE USER_ID = :USER_ID;
+END^
+
+-- Audit trail. The time stamp comes from the server.
+CREATE PROCEDURE ADD_AUDIT (
+    DESCRIPTION  VARCHAR(200),
+    RECORD_NO    VARCHAR(50),
+    USER_NAME    VARCHAR(50))
+AS
+BEGIN
+    INSERT INTO TBL_AUDIT (AUDIT_ID, DESCRIPTION, DATE_TIME, RECORD_NO, USER_NAME)
+    VALUES (GEN_ID(GEN_AUDIT_ID, 1), :DESCRIPTION, CURRENT_TIMESTAMP, :RECORD_NO, :USER_NAME);
+END^
+
+-- Stock items. QUANTITY_ON_HAND is still passed by the dataset but is not stored:
+-- stock on hand is always summed from TBL_INV_TRANS.
+CREATE PROCEDURE ADD_INVENTORY (
+    STOCK_CODE        VARCHAR(50),
+    DESCRIPTION       VARCHAR(200),
+    COST_PRICE        NUMERIC(18,2),
+    SELLING_PRICE     NUMERIC(18,2),
+    QUANTITY_ON_HAND  NUMERIC(18,2),
+    INVENTORY_TYPE    VARCHAR(20))
+AS
+BEGIN
+    INSERT INTO TBL_INVENTORY (
+        INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, SELLING_PRICE,
+        INVENTORY_TYPE)
+    VALUES (
+        GEN_ID(GEN_INVENTORY_ID, 1), :STOCK_CODE, :DESCRIPTION, :COST_PRICE,
+        :SELLING_PRICE, :INVENTORY_TYPE);
+END^
+
+CREATE PROCEDURE UPDATE_INVENTORY (
+    STOCK_CODE        VARCHAR(50),
+    DESCRIPTION       VARCHAR(200),
+    COST_PRICE        NUMERIC(18,2),
+    SELLING_PRICE     NUMERIC(18,2),
+    QUANTITY_ON_HAND  NUMERIC(18,2),
+    INVENTORY_TYPE    VARCHAR(20),
+    INVENTORY_ID      INTEGER)
+AS
+BEGIN
+    UPDATE TBL_INVENTORY SET
+        STOCK_CODE     = :STOCK_CODE,
+        DESCRIPTION    = :DESCRIPTION,
+        COST_PRICE     = :COST_PRICE,
+        SELLING_PRICE  = :SELLING_PRICE,
+        INVENTORY_TYPE = :INVENTORY_TYPE
+    WHERE INVENTORY_ID = :INVENTORY_ID;
+END^
+
+-- Stock locations.
+CREATE PROCEDURE TBL_LOCATION_I (
+    EMPLOYEE_ID       INTEGER,
+    LOCATION          VARCHAR(50),
+    DEFAULT_LOCATION  VARCHAR(3))
+AS
+BEGIN
+    INSERT INTO TBL_LOCATION (
+        LOCATION_ID, EMPLOYEE_ID, LOCATION, DEFAULT_LOCATION)
+    VALUES (
+        GEN_ID(TBL_LOCATION_LOCATION_ID_GEN, 1), :EMPLOYEE_ID, :LOCATION,
+        :DEFAULT_LOCATION);
+END^
+
+CREATE PROCEDURE TBL_LOCATION_U (
+    EMPLOYEE_ID       INTEGER,
+    LOCATION          VARCHAR(50),
+    DEFAULT_LOCATION  VARCHAR(3),
+    LOCATION_ID       INTEGER)
+AS
+BEGIN
+    UPDATE TBL_LOCATION SET
+        EMPLOYEE_ID      = :EMPLOYEE_ID,
+        LOCATION         = :LOCATION,
+        DEFAULT_LOCATION = :DEFAULT_LOCATION
+    WHERE LOCATION_ID = :LOCATION_ID;
+END^
+
+-- Stock movements.
+CREATE PROCEDURE TBL_INV_TRANS_I (
+    INVENTORY_ID   INTEGER,
+    IN_OUT         VARCHAR(20),
+    DESCRIPTION    VARCHAR(20),
+    QUANTITY       NUMERIC(18,2),
+    LOCATION_ID    INTEGER,
+    COST_PRICE     NUMERIC(18,2),
+    PURCHASE_ID    INTEGER,
+    JOB_CARD_ID    INTEGER,
+    DATE_TIME      TIMESTAMP,
+    USER_NAME      VARCHAR(20),
+    SELLING_PRICE  NUMERIC(18,2),
+    ITEM_DISCOUNT  NUMERIC(18,2),
+    DELIVERED      VARCHAR(3))
+AS
+BEGIN
+    INSERT INTO TBL_INV_TRANS (
+        INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, QUANTITY, LOCATION_ID,
+        COST_PRICE, PURCHASE_ID, JOB_CARD_ID, DATE_TIME, USER_NAME, SELLING_PRICE,
+        ITEM_DISCOUNT, DELIVERED)
+    VALUES (
+        GEN_ID(TBL_INV_TRANS_INV_TRANS_ID_GEN, 1), :INVENTORY_ID, :IN_OUT,
+        :DESCRIPTION, :QUANTITY, :LOCATION_ID, :COST_PRICE, :PURCHASE_ID,
+        :JOB_CARD_ID, :DATE_TIME, :USER_NAME, :SELLING_PRICE, :ITEM_DISCOUNT,
+        :DELIVERED);
+END^
+
+CREATE PROCEDURE TBL_INV_TRANS_U (
+    INVENTORY_ID   INTEGER,
+    IN_OUT         VARCHAR(20),
+    DESCRIPTION    VARCHAR(20),
+    QUANTITY       NUMERIC(18,2),
+    LOCATION_ID    INTEGER,
+    COST_PRICE     NUMERIC(18,2),
+    PURCHASE_ID    INTEGER,
+    JOB_CARD_ID    INTEGER,
+    DATE_TIME      TIMESTAMP,
+    USER_NAME      VARCHAR(20),
+    SELLING_PRICE  NUMERIC(18,2),
+    ITEM_DISCOUNT  NUMERIC(18,2),
+    DELIVERED      VARCHAR(3),
+    INV_TRANS_ID   INTEGER)
+AS
+BEGIN
+    UPDATE TBL_INV_TRANS SET
+        INVENTORY_ID  = :INVENTORY_ID,
+        IN_OUT        = :IN_OUT,
+        DESCRIPTION   = :DESCRIPTION,
+        QUANTITY      = :QUANTITY,
+        LOCATION_ID   = :LOCATION_ID,
+        COST_PRICE    = :COST_PRICE,
+        PURCHASE_ID   = :PURCHASE_ID,
+        JOB_CARD_ID   = :JOB_CARD_ID,
+        DATE_TIME     = :DATE_TIME,
+        USER_NAME     = :USER_NAME,
+        SELLING_PRICE = :SELLING_PRICE,
+        ITEM_DISCOUNT = :ITEM_DISCOUNT,
+        DELIVERED     = :DELIVERED
+    WHERE INV_TRANS_ID = :INV_TRANS_ID;
+END^
+
+-- Stock per location.
+CREATE PROCEDURE TBL_LOC_INV_I (
+    LOCATION_ID       INTEGER,
+    INVENTORY_ID      INTEGER,
+    QUANTITY_ON_HAND  NUMERIC(18,2))
+AS
+BEGIN
+    INSERT INTO TBL_LOC_INV (
+        LOC_INV_ID, LOCATION_ID, INVENTORY_ID, QUANTITY_ON_HAND)
+    VALUES (
+        GEN_ID(TBL_LOC_INV_LOC_INV_ID_GEN, 1), :LOCATION_ID, :INVENTORY_ID,
+        :QUANTITY_ON_HAND);
+END^
+
+CREATE PROCEDURE TBL_LOC_INV_U (
+    LOCATION_ID       INTEGER,
+    INVENTORY_ID      INTEGER,
+    QUANTITY_ON_HAND  NUMERIC(18,2),
+    LOC_INV_ID        INTEGER)
+AS
+BEGIN
+    UPDATE TBL_LOC_INV SET
+        LOCATION_ID      = :LOCATION_ID,
+        INVENTORY_ID     = :INVENTORY_ID,
+        QUANTITY_ON_HAND = :QUANTITY_ON_HAND
+    WHERE LOC_INV_ID = :LOC_INV_ID;
+END^
+
+-- Purchases. Like the job card, the key is drawn by the window (GEN_PURCHASE_ID).
+CREATE PROCEDURE TBL_PURCHASES_I (
+    PURCHASE_ID          INTEGER,
+    PURCHASE_DATE        DATE,
+    COST_PRICE_EXCL      NUMERIC(18,2),
+    COST_PRICE_INCL      NUMERIC(18,2),
+    NOTES                BLOB SUB_TYPE 0,
+    SUPPLIER_INVOICE_NO  VARCHAR(50),
+    JOB_CARD_ID          INTEGER,
+    DELIVERED            VARCHAR(3),
+    SUPPLIER_ID          INTEGER)
+AS
+BEGIN
+    INSERT INTO TBL_PURCHASES (
+        PURCHASE_ID, PURCHASE_DATE, COST_PRICE_EXCL, COST_PRICE_INCL, NOTES,
+        SUPPLIER_INVOICE_NO, JOB_CARD_ID, DELIVERED, SUPPLIER_ID)
+    VALUES (
+        :PURCHASE_ID, :PURCHASE_DATE, :COST_PRICE_EXCL, :COST_PRICE_INCL, :NOTES,
+        :SUPPLIER_INVOICE_NO, :JOB_CARD_ID, :DELIVERED, :SUPPLIER_ID);
+END^
+
+CREATE PROCEDURE TBL_PURCHASES_U (
+    PURCHASE_DATE        DATE,
+    COST_PRICE_EXCL      NUMERIC(18,2),
+    COST_PRICE_INCL      NUMERIC(18,2),
+    NOTES                BLOB SUB_TYPE 0,
+    SUPPLIER_INVOICE_NO  VARCHAR(50),
+    JOB_CARD_ID          INTEGER,
+    DELIVERED            VARCHAR(3),
+    SUPPLIER_ID          INTEGER,
+    PURCHASE_ID          INTEGER)
+AS
+BEGIN
+    UPDATE TBL_PURCHASES SET
+        PURCHASE_DATE       = :PURCHASE_DATE,
+        COST_PRICE_EXCL     = :COST_PRICE_EXCL,
+        COST_PRICE_INCL     = :COST_PRICE_INCL,
+        NOTES               = :NOTES,
+        SUPPLIER_INVOICE_NO = :SUPPLIER_INVOICE_NO,
+        JOB_CARD_ID         = :JOB_CARD_ID,
+        DELIVERED           = :DELIVERED,
+        SUPPLIER_ID         = :SUPPLIER_ID
+    WHERE PURCHASE_ID = :PURCHASE_ID;
+END^
+
+-- Deletes the purchase row only. The window removes its movements first.
+CREATE PROCEDURE TBL_PURCHASES_D (
+    PURCHASE_ID  INTEGER)
+AS
+BEGIN
+    DELETE FROM TBL_PURCHASES WHERE PURCHASE_ID = :PURCHASE_ID;
+END^
+
+SET TERM ; ^
+
+COMMIT;
+
+/* ------------------------------------------------------------------ */
+/* Starting rows                                                      */
+/* ------------------------------------------------------------------ */
+
+-- The one settings row. Everything not named here starts empty.
+INSERT INTO TBL_SETTINGS (SETTINGS_ID, COMPANY, QUOTE_LETTER, INVOICE_LETTER, TAX_PERCENTAGE,
+                          DATABASE_VERSION, OUTSURANCE, UNIT_BOOK_IN)
+VALUES (NEXT VALUE FOR GEN_SETTINGS_ID, 'Kestrin Plumbing', 'Q', 'INV', 15.00,
+        '2.4.5.2', 'No', 'No');
+
+-- First login: Admin, password qorvu (the login window hints at these).
+INSERT INTO TBL_USER (USER_ID, USER_NAME, USER_PASSWORD, USER_TYPE)
+VALUES (NEXT VALUE FOR GEN_USER_ID, 'Admin',
+        '$argon2id$v=19$m=65536,t=2,p=1$LEEcRcdQpFrvMPXs3Wazjg$5t7LURrtiyamJyOPJ+06RHb9RGhCVL3qdFcJzprBsxQ',
+        'Admin');
+
+-- Jobs without an insurer point at 'Private'.
+INSERT INTO TBL_INSURER (INSURER_ID, COMPANY)
+VALUES (NEXT VALUE FOR GEN_INSURER_ID, 'Private');
+
+-- Jobs not yet given to anybody point at 'Unallocated'.
+INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME)
+VALUES (NEXT VALUE FOR GEN_EMPLOYEE_ID, 'Unallocated');
+
+COMMIT;

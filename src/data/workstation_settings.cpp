@@ -1,0 +1,49 @@
+#include "workstation_settings.h"
+
+#include <QSettings>
+
+#include <memory>
+
+namespace kestrin {
+
+QSettings* newKestrinSettings()
+{
+    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrin"));
+}
+
+WorkstationSettings WorkstationSettings::load()
+{
+    std::unique_ptr<QSettings> settings(newKestrinSettings());
+    return load(*settings);
+}
+
+WorkstationSettings WorkstationSettings::load(QSettings& settings)
+{
+    WorkstationSettings s;
+    settings.beginGroup(QStringLiteral("Directory"));
+    s.dbHost = settings.value(QStringLiteral("DB_Host")).toString();
+    s.dbPath = settings.value(QStringLiteral("DB_Path")).toString();
+    s.dbUser = settings.value(QStringLiteral("DB_User"), QStringLiteral("SYSDBA")).toString();
+    s.dbPassword =
+        settings.value(QStringLiteral("DB_Password"), QStringLiteral("tulipcore")).toString();
+    settings.endGroup();
+    return s;
+}
+
+db::ConnectionParams WorkstationSettings::connectionParams() const
+{
+    db::ConnectionParams p = databaseCredentials(*this);
+    p.host = dbHost;
+    p.path = dbPath;
+    return p;
+}
+
+db::ConnectionParams WorkstationSettings::databaseCredentials(const WorkstationSettings& settings)
+{
+    db::ConnectionParams p;
+    p.user = settings.dbUser;
+    p.password = settings.dbPassword;
+    return p;
+}
+
+} // namespace kestrin

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+namespace kestrin::db {
+
+class Connection;
+
+// The workstation's transaction: read committed with record versions, no wait, write.
+// Commit is always explicit; destroying an active transaction rolls it back quietly.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();
+    bool isActive() const;
+    void commit();
+    void commitRetaining();
+    void rollback();
+    void rollbackRetaining();
+
+    Connection& connection() const { return *m_connection; }
+
+    struct Impl;
+    Impl* impl() const { return m_impl.get(); }
+
+private:
+    // Starts the transaction first when it is not running yet.
+    void ensureActive();
+    Connection* m_connection;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace kestrin::db

@@ -1,0 +1,656 @@
+#include "dataset.h"
+
+#include "dataset_error.h"
+#include "database/connection.h"
+#include "database/database_error.h"
+#include "database/statement.h"
+#include "database/transaction.h"
+
+#include <algorithm>
+
+namespace kestrin {
+
+QVariant RecordView::value(const QString& field) const
+{
+    return m_dataset.rawValue(m_row, m_dataset.field(field).index());
+}
+
+QString RecordView::text(const QString& field) const
+{
+    return variantToText(value(field));
+}
+
+Dataset::Dataset(QString name, QObject* parent) : QObject(parent), m_name(std::move(name))
+{
+    setObjectName(m_name);
+}
+
+Dataset::~Dataset()
+{
+    for (auto& c : m_masterConnections)
+        disconnect(c);
+}
+
+void Dataset::setDatabase(db::Connection* connection, db::Transaction* transaction)
+{
+    clearStatements();
+    m_connection = connection;
+    m_transaction = transaction;
+}
+
+void Dataset::clearStatements()
+{
+    m_selectStatement.reset();
+    m_insertStatement.reset();
+    m_modifyStatement.reset();
+    m_deleteStatement.reset();
+    m_refreshStatement.reset();
+}
+
+void Dataset::setParam(const QString& name, const QVariant& value)
+{
+    m_params[name.toUpper()] = value;
+}
+
+QVariant Dataset::param(const QString& name) const
+{
+    const auto it = m_params.find(name.toUpper());
+    return it == m_params.end() ? QVariant() : it->second;
+}
+
+// ---------------------------------------------------------------------------------------
+// fields
+
+Field& Dataset::defineField(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    m_fields.push_back(std::make_unique<Field>(this, name.toUpper(), int(m_fields.size())));
+    for (Record& r : m_records)
+        r.values.resize(m_fields.size());
+    return *m_fields.back();
+}
+
+Field& Dataset::addCalculatedField(const QString& name, db::ColumnType type, int decimals)
+{
+    Field& f = defineField(name);
+    f.m_calculated = true;
+    f.m_type = type;
+    f.m_decimals = decimals;
+    return f;
+}
+
+Field* Dataset::findField(const QString& name) const
+{
+    for (const auto& f : m_fields)
+        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+Field& Dataset::field(const QString& name) const
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DatasetError(QStringLiteral("%1: Field '%2' not found").arg(m_name, name), name);
+}
+
+// ---------------------------------------------------------------------------------------
+// hooks and state
+
+int Dataset::addHook(DatasetEvent event, Hook hook)
+{
+    const int id = m_nextHookId++;
+    m_hooks.push_back({id, {event, std::move(hook)}});
+    return id;
+}
+
+void Dataset::removeHook(int id)
+{
+    std::erase_if(m_hooks, [id](const auto& h) { return h.first == id; });
+}
+
+void Dataset::runHooks(DatasetEvent event)
+{
+    // Copy: a hook may add or remove hooks.
+    const auto hooks = m_hooks;
+    for (const auto& [id, entry] : hooks)
+        if (entry.first == event)
+            entry.second(*this);
+}
+
+void Dataset::setState(DatasetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+// ---------------------------------------------------------------------------------------
+// statements
+
+db::Statement& Dataset::statementFor(std::unique_ptr<db::Statement>& slot, const QString& sql)
+{
+    if (!m_connection || !m_transaction)
+        throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
+    if (!slot || slot->sql() != sql)
+        slot = std::make_unique<db::Statement>(*m_connection, *m_transaction, sql);
+    return *slot;
+}
+
+void Dataset::bindFieldParams(db::Statement& statement, const Record& record, const Record* old)
+{
+    for (const QString& name : statement.parameterNames()) {
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            if (const Field* f = findField(name.mid(4))) {
+                const Record& source = old ? *old : record;
+                statement.setParam(name, source.values[size_t(f->index())]);
+                continue;
+            }
+        }
+        if (const Field* f = findField(name))
+            statement.setParam(name, record.values[size_t(f->index())]);
+        else
+            statement.setParam(name, param(name));
+    }
+}
+
+void Dataset::readRow(db::Statement& statement, const std::vector<int>& columnToField,
+                      Record& into)
+{
+    into.values.resize(m_fields.size());
+    for (size_t c = 0; c < columnToField.size(); ++c)
+        into.values[size_t(columnToField[c])] = statement.value(int(c));
+}
+
+void Dataset::calculate(Record& record)
+{
+    if (std::none_of(m_hooks.begin(), m_hooks.end(),
+                     [](const auto& h) { return h.second.first == DatasetEvent::CalcFields; }))
+        return;
+    Record* previous = m_calcRecord;
+    m_calcRecord = &record;
+    try {
+        runHooks(DatasetEvent::CalcFields);
+    } catch (...) {
+        m_calcRecord = previous;
+        throw;
+    }
+    m_calcRecord = previous;
+}
+
+// ---------------------------------------------------------------------------------------
+// life cycle
+
+std::vector<Dataset::Record> Dataset::fetchRecords()
+{
+    db::Statement& select = statementFor(m_selectStatement, selectText());
+    for (const QString& name : select.parameterNames()) {
+        const Field* masterField = m_master ? m_master->findField(name) : nullptr;
+        if (masterField)
+            select.setParam(name, m_master->isActive() ? masterField->value() : QVariant());
+        else
+            select.setParam(name, param(name));
+    }
+    select.open();
+
+    std::vector<int> columnToField;
+    for (int c = 0; c < select.columnCount(); ++c) {
+        const db::ColumnInfo& column = select.column(c);
+        Field* f = findField(column.name);
+        if (!f)
+            f = &defineField(column.name);
+        f->setColumn(column);
+        columnToField.push_back(f->index());
+    }
+
+    std::vector<Record> records;
+    try {
+        while (select.fetch()) {
+            Record r;
+            readRow(select, columnToField, r);
+            records.push_back(std::move(r));
+        }
+        select.close();
+    } catch (...) {
+        select.close();
+        throw;
+    }
+    for (Record& r : records)
+        calculate(r);
+    return records;
+}
+
+void Dataset::open()
+{
+    if (isActive())
+        return;
+    std::vector<Record> records = fetchRecords();
+    emit structureAboutToChange();
+    m_records = std::move(records);
+    rebuildVisible();
+    m_oldRecord.reset();
+    m_modified = false;
+    m_state = DatasetState::Browse;
+    m_current = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
+    emit structureChanged();
+    emit stateChanged(m_state);
+    runHooks(DatasetEvent::AfterOpen);
+    setCurrent(m_current, true);
+}
+
+void Dataset::close()
+{
+    if (!isActive())
+        return;
+    emit structureAboutToChange();
+    m_records.clear();
+    m_visible.clear();
+    m_oldRecord.reset();
+    m_modified = false;
+    m_current = -1;
+    m_bof = m_eof = true;
+    m_state = DatasetState::Inactive;
+    emit structureChanged();
+    emit stateChanged(m_state);
+}
+
+void Dataset::refresh()
+{
+    if (!isActive()) {
+        open();
+        return;
+    }
+    if (isEditing())
+        throw DatasetError(QStringLiteral("%1: cannot refresh while a row is being edited")
+                               .arg(m_name));
+    const int position = m_current;
+    std::vector<Record> records = fetchRecords();
+    emit structureAboutToChange();
+    m_records = std::move(records);
+    rebuildVisible();
+    emit structureChanged();
+    setCurrent(std::min(position, recordCount() - 1), true);
+}
+
+// ---------------------------------------------------------------------------------------
+// navigation
+
+Dataset::Record* Dataset::currentRecord()
+{
+    if (m_current < 0 || m_current >= int(m_visible.size()))
+        return nullptr;
+    return &m_records[size_t(m_visible[size_t(m_current)])];
+}
+
+const Dataset::Record* Dataset::currentRecord() const
+{
+    return const_cast<Dataset*>(this)->currentRecord();
+}
+
+void Dataset::setCurrent(int row, bool notify)
+{
+    m_current = m_visible.empty() ? -1 : std::clamp(row, 0, int(m_visible.size()) - 1);
+    if (!notify)
+        return;
+    emit currentChanged(m_current);
+    runHooks(DatasetEvent::AfterScroll);
+}
+
+void Dataset::first()
+{
+    moveTo(0);
+    m_bof = true;
+    m_eof = m_visible.empty();
+}
+
+void Dataset::last()
+{
+    moveTo(recordCount() - 1);
+    m_eof = true;
+    m_bof = m_visible.empty();
+}
+
+void Dataset::next()
+{
+    if (m_current + 1 < recordCount()) {
+        moveTo(m_current + 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        if (isEditing())
+            post();
+        m_eof = true;
+    }
+}
+
+void Dataset::prior()
+{
+    if (m_current > 0) {
+        moveTo(m_current - 1);
+        m_bof = false;
+        m_eof = false;
+    } else {
+        if (isEditing())
+            post();
+        m_bof = true;
+    }
+}
+
+void Dataset::moveTo(int row)
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
+    if (isEditing())
+        post();
+    const int target = m_visible.empty() ? -1 : std::clamp(row, 0, recordCount() - 1);
+    m_bof = target <= 0;
+    m_eof = m_visible.empty();
+    if (target == m_current)
+        return;
+    setCurrent(target, true);
+}
+
+void Dataset::gotoBookmark(int bookmark)
+{
+    moveTo(bookmark);
+}
+
+bool Dataset::locate(const QString& fieldName, const QVariant& value)
+{
+    const int index = field(fieldName).index();
+    const QString wanted = variantToText(value);
+    for (int row = 0; row < recordCount(); ++row) {
+        const QVariant v = rowValue(row, index);
+        if (v == value || (!v.isNull() && !value.isNull() && variantToText(v) == wanted)) {
+            moveTo(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------
+// editing
+
+void Dataset::append()
+{
+    if (!isActive())
+        throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
+    if (isEditing())
+        post();
+    emit structureAboutToChange();
+    Record blank;
+    blank.values.resize(m_fields.size());
+    m_records.push_back(blank);
+    m_visible.push_back(int(m_records.size()) - 1);
+    m_oldRecord = blank;
+    m_modified = false;
+    m_current = int(m_visible.size()) - 1;
+    m_bof = false;
+    m_eof = true;
+    m_state = DatasetState::Insert;
+    emit structureChanged();
+    emit stateChanged(m_state);
+    setCurrent(m_current, true);
+    runHooks(DatasetEvent::AfterInsert);
+}
+
+void Dataset::edit()
+{
+    if (isEditing())
+        return;
+    if (!isActive())
+        throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
+    if (isEmpty())
+        throw DatasetError(
+            QStringLiteral("Cannot perform this operation on an empty dataset"));
+    runHooks(DatasetEvent::BeforeEdit);
+    m_oldRecord = *currentRecord();
+    m_modified = false;
+    setState(DatasetState::Edit);
+}
+
+void Dataset::checkRequired()
+{
+    for (const auto& f : m_fields) {
+        if (f->isRequired() && !f->isCalculated() && f->isEmpty())
+            throw DatasetError(QStringLiteral("Field '%1' must have a value").arg(f->label()),
+                               f->name());
+    }
+}
+
+void Dataset::post()
+{
+    if (!isEditing())
+        return;
+    runHooks(DatasetEvent::BeforePost);
+    checkRequired();
+
+    Record& record = *currentRecord();
+    const bool inserting = m_state == DatasetState::Insert;
+    const QString& sql = inserting ? m_insertSql : m_modifySql;
+    if (sql.isEmpty())
+        throw DatasetError(QStringLiteral("%1: cannot modify a read-only dataset").arg(m_name));
+    db::Statement& write = statementFor(inserting ? m_insertStatement : m_modifyStatement, sql);
+    bindFieldParams(write, record, m_oldRecord ? &*m_oldRecord : nullptr);
+    write.execute();
+
+    if (m_refreshAfterPost && !m_refreshSql.isEmpty()) {
+        db::Statement& reread = statementFor(m_refreshStatement, m_refreshSql);
+        bindFieldParams(reread, record, m_oldRecord ? &*m_oldRecord : nullptr);
+        reread.open();
+        // A row whose key the insert procedure drew cannot be found again by key;
+        // it keeps what was posted until the list is read again.
+        if (reread.fetch()) {
+            for (int c = 0; c < reread.columnCount(); ++c)
+                if (const Field* f = findField(reread.column(c).name))
+                    record.values[size_t(f->index())] = reread.value(c);
+        }
+        reread.close();
+    }
+    calculate(record);
+    m_oldRecord.reset();
+    m_modified = false;
+    setState(DatasetState::Browse);
+    emit rowChanged(m_current);
+    runHooks(DatasetEvent::AfterPost);
+}
+
+void Dataset::cancel()
+{
+    if (!isEditing())
+        return;
+    if (m_state == DatasetState::Insert) {
+        emit structureAboutToChange();
+        const int raw = m_visible[size_t(m_current)];
+        m_records.erase(m_records.begin() + raw);
+        m_visible.erase(m_visible.begin() + m_current);
+        for (int& v : m_visible)
+            if (v > raw)
+                --v;
+        m_oldRecord.reset();
+        m_modified = false;
+        m_state = DatasetState::Browse;
+        emit structureChanged();
+        emit stateChanged(m_state);
+        setCurrent(std::min(m_current, recordCount() - 1), true);
+    } else {
+        *currentRecord() = *m_oldRecord;
+        m_oldRecord.reset();
+        m_modified = false;
+        setState(DatasetState::Browse);
+        emit rowChanged(m_current);
+    }
+    runHooks(DatasetEvent::AfterCancel);
+}
+
+void Dataset::deleteRecord()
+{
+    if (m_state == DatasetState::Insert) {
+        cancel();
+        return;
+    }
+    if (!isActive())
+        throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
+    if (isEmpty())
+        throw DatasetError(
+            QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (m_state == DatasetState::Edit)
+        cancel();
+    runHooks(DatasetEvent::BeforeDelete);
+    if (m_deleteSql.isEmpty())
+        throw DatasetError(QStringLiteral("%1: cannot modify a read-only dataset").arg(m_name));
+    Record& record = *currentRecord();
+    db::Statement& remove = statementFor(m_deleteStatement, m_deleteSql);
+    bindFieldParams(remove, record, &record);
+    remove.execute();
+
+    emit structureAboutToChange();
+    const int raw = m_visible[size_t(m_current)];
+    m_records.erase(m_records.begin() + raw);
+    m_visible.erase(m_visible.begin() + m_current);
+    for (int& v : m_visible)
+        if (v > raw)
+            --v;
+    emit structureChanged();
+    setCurrent(std::min(m_current, recordCount() - 1), true);
+    runHooks(DatasetEvent::AfterDelete);
+}
+
+// ---------------------------------------------------------------------------------------
+// master/detail
+
+void Dataset::setMaster(Dataset* master)
+{
+    for (auto& c : m_masterConnections)
+        disconnect(c);
+    m_masterConnections.clear();
+    m_master = master;
+    if (!master)
+        return;
+    m_masterConnections.push_back(
+        connect(master, &Dataset::currentChanged, this, [this] { masterMoved(); }));
+    m_masterConnections.push_back(connect(master, &Dataset::rowChanged, this, [this] {
+        // A post may have given the master row its key; follow it when it changed.
+        if (!isActive() || !m_master || m_master->isEditing())
+            return;
+        for (const QString& name : m_selectStatement ? m_selectStatement->parameterNames()
+                                                     : QStringList()) {
+            const Field* f = m_master->findField(name);
+            if (f && f->value() != m_selectStatement->param(name)) {
+                masterMoved();
+                return;
+            }
+        }
+    }));
+    m_masterConnections.push_back(
+        connect(master, &Dataset::stateChanged, this, [this](DatasetState state) {
+            if (state == DatasetState::Inactive)
+                close();
+        }));
+}
+
+void Dataset::masterMoved()
+{
+    if (!isActive())
+        return;
+    if (isEditing())
+        cancel();
+    close();
+    open();
+}
+
+// ---------------------------------------------------------------------------------------
+// filter and raw access
+
+void Dataset::setFilter(Filter filter)
+{
+    m_filter = std::move(filter);
+    if (isActive() && m_filtered) {
+        emit structureAboutToChange();
+        rebuildVisible();
+        emit structureChanged();
+        setCurrent(0, true);
+    }
+}
+
+void Dataset::setFiltered(bool on)
+{
+    if (m_filtered == on)
+        return;
+    if (isEditing())
+        post();
+    m_filtered = on;
+    if (isActive()) {
+        emit structureAboutToChange();
+        rebuildVisible();
+        emit structureChanged();
+        setCurrent(0, true);
+    }
+}
+
+void Dataset::rebuildVisible()
+{
+    m_visible.clear();
+    m_visible.reserve(m_records.size());
+    for (int i = 0; i < int(m_records.size()); ++i)
+        if (!m_filtered || !m_filter || m_filter(RecordView(*this, i)))
+            m_visible.push_back(i);
+}
+
+QVariant Dataset::rowValue(int row, int fieldIndex) const
+{
+    if (row < 0 || row >= recordCount())
+        return {};
+    return rawValue(m_visible[size_t(row)], fieldIndex);
+}
+
+QVariant Dataset::rawValue(int rawRow, int fieldIndex) const
+{
+    const auto& values = m_records.at(size_t(rawRow)).values;
+    return size_t(fieldIndex) < values.size() ? values[size_t(fieldIndex)] : QVariant();
+}
+
+QVariant Dataset::currentValue(int fieldIndex) const
+{
+    const Record* r = m_calcRecord ? m_calcRecord : currentRecord();
+    if (!r || size_t(fieldIndex) >= r->values.size())
+        return {};
+    return r->values[size_t(fieldIndex)];
+}
+
+QVariant Dataset::currentOldValue(int fieldIndex) const
+{
+    if (m_oldRecord && size_t(fieldIndex) < m_oldRecord->values.size())
+        return m_oldRecord->values[size_t(fieldIndex)];
+    return currentValue(fieldIndex);
+}
+
+void Dataset::setCurrentValue(int fieldIndex, const QVariant& value)
+{
+    if (m_calcRecord) {
+        m_calcRecord->values.resize(m_fields.size());
+        m_calcRecord->values[size_t(fieldIndex)] = value;
+        return;
+    }
+    Field& f = *m_fields.at(size_t(fieldIndex));
+    if (!isEditing())
+        throw DatasetError(QStringLiteral("%1: not in edit or insert mode").arg(m_name),
+                           f.name());
+    if (f.isCalculated())
+        throw DatasetError(QStringLiteral("Field '%1' cannot be modified").arg(f.label()),
+                           f.name());
+    Record& record = *currentRecord();
+    record.values.resize(m_fields.size());
+    record.values[size_t(fieldIndex)] = value;
+    m_modified = true;
+    calculate(record);
+    emit fieldChanged(&f);
+    emit rowChanged(m_current);
+}
+
+} // namespace kestrin

@@ -1,0 +1,60 @@
+// kestrin-createdb: makes a new Kestrin database from the shipped creation script.
+//
+//   kestrin-createdb /path/kestrin.fdb              embedded engine, no server needed
+//   kestrin-createdb server:/path/kestrin.fdb       through a Firebird server
+//   kestrin-createdb --if-missing /path/kestrin.fdb leave an existing file alone
+
+#include "data/database_creator.h"
+#include "data/workstation_settings.h"
+#include "database/database_error.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QStringList args = app.arguments().mid(1);
+    const bool ifMissing = args.removeAll(QStringLiteral("--if-missing")) > 0;
+    if (args.size() != 1 || args[0].startsWith(u'-')) {
+        err << "usage: kestrin-createdb [--if-missing] [host:]path\n";
+        return 2;
+    }
+
+    kestrin::db::ConnectionParams params =
+        kestrin::WorkstationSettings::databaseCredentials(kestrin::WorkstationSettings::load());
+    const QString target = args[0];
+    // A drive letter ("C:\...") is a path, not a host.
+    const qsizetype colon = target.indexOf(u':');
+    if (colon > 1) {
+        params.host = target.left(colon);
+        params.path = target.mid(colon + 1);
+    } else {
+        params.path = QFileInfo(target).absoluteFilePath();
+    }
+
+    if (params.host.isEmpty() && QFileInfo::exists(params.path)) {
+        if (ifMissing) {
+            out << "Database already exists: " << params.path << "\n";
+            return 0;
+        }
+        err << "Refusing to overwrite the existing file " << params.path << "\n";
+        return 1;
+    }
+
+    try {
+        kestrin::createKestrinDatabase(params);
+    } catch (const kestrin::db::DatabaseError& e) {
+        err << "Could not create the database: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "Could not create the database: " << e.what() << "\n";
+        return 1;
+    }
+    out << "Created " << params.databaseName() << "\n";
+    return 0;
+}
