@@ -97,6 +97,30 @@ public:
     int currentPurchaseNo = 0;
 
 private:
+    // How an editable dataset writes: insert and modify call procedures whose parameters
+    // are named after the fields (modify passes the old key last); delete and refresh go
+    // by the key column.
+    struct Writes {
+        QString insertProcedure;     // empty: the dataset does not insert
+        QString modifyProcedure;     // empty: the dataset does not modify
+        QStringList params;          // the procedures' parameters in order, without the key
+        bool insertTakesKey = false; // the insert procedure takes the key first
+        QString table;
+        QString key;
+        QStringList refreshFrom; // "SELECT ... FROM ..." lines the refresh restricts by key
+        QString refreshKey;      // qualified key column when the refresh joins tables
+    };
+    static void setWrites(Dataset* dataset, const Writes& writes);
+    static QString procedureCall(const QString& procedure, const QStringList& params);
+    // "A B C" -> {"A", "B", "C"}: column lists kept as readable text.
+    static QStringList names(const char* spaced);
+    // "SELECT", one column per line, "FROM" and the from-lines, ready for a WHERE.
+    static QStringList selectFrom(const QStringList& columns, const QStringList& from);
+    // {"A", "B"} -> {"T.A", "T.B"}
+    static QStringList qualified(const QString& table, const QStringList& columns);
+    static void maskPhones(Dataset* dataset, const QStringList& telephones,
+                           const QStringList& cells);
+
     Dataset* make(const char* name);
     void setUpMasters();
     void setUpJobs();

@@ -244,6 +244,7 @@ void Dataset::open()
 
 void Dataset::close()
 {
+    m_closedByMaster = false;
     if (!isActive())
         return;
     emit structureAboutToChange();
@@ -436,12 +437,14 @@ void Dataset::post()
     if (sql.isEmpty())
         throw DatasetError(QStringLiteral("%1: cannot modify a read-only dataset").arg(m_name));
     db::Statement& write = statementFor(inserting ? m_insertStatement : m_modifyStatement, sql);
-    bindFieldParams(write, record, m_oldRecord ? &*m_oldRecord : nullptr);
+    // A new row has no "before": its OLD_ parameters take the values being inserted.
+    const Record* before = inserting || !m_oldRecord ? nullptr : &*m_oldRecord;
+    bindFieldParams(write, record, before);
     write.execute();
 
     if (m_refreshAfterPost && !m_refreshSql.isEmpty()) {
         db::Statement& reread = statementFor(m_refreshStatement, m_refreshSql);
-        bindFieldParams(reread, record, m_oldRecord ? &*m_oldRecord : nullptr);
+        bindFieldParams(reread, record, before);
         reread.open();
         // A row whose key the insert procedure drew cannot be found again by key;
         // it keeps what was posted until the list is read again.
@@ -549,15 +552,20 @@ void Dataset::setMaster(Dataset* master)
     }));
     m_masterConnections.push_back(
         connect(master, &Dataset::stateChanged, this, [this](DatasetState state) {
-            if (state == DatasetState::Inactive)
+            if (state == DatasetState::Inactive && isActive()) {
                 close();
+                m_closedByMaster = true; // open again when the master is
+            }
         }));
 }
 
 void Dataset::masterMoved()
 {
-    if (!isActive())
+    if (!isActive()) {
+        if (m_closedByMaster && m_master && m_master->isActive())
+            open();
         return;
+    }
     if (isEditing())
         cancel();
     close();

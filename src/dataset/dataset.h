@@ -90,7 +90,8 @@ public:
 
     // --- master/detail --------------------------------------------------------------------
     // Parameters of the select named like a master field take that field's value from the
-    // master's current row; the detail re-opens whenever the master moves.
+    // master's current row; the detail re-opens whenever the master moves, closes with it
+    // and opens again when the master does.
     void setMaster(Dataset* master);
     Dataset* master() const { return m_master; }
 
@@ -197,6 +198,7 @@ private:
     std::map<QString, QVariant> m_params;
     Dataset* m_master = nullptr;
     std::vector<QMetaObject::Connection> m_masterConnections;
+    bool m_closedByMaster = false;
 
     std::vector<std::unique_ptr<Field>> m_fields;
     std::vector<Record> m_records;

@@ -200,6 +200,12 @@ private slots:
         QCOMPARE(geysers.recordCount(), 2);
         clients.close();
         QVERIFY(!geysers.isActive());
+        clients.open(); // a list re-opened by a filter brings its detail back
+        QVERIFY(geysers.isActive());
+        QCOMPARE(geysers.recordCount(), 2);
+        geysers.close();
+        clients.refresh(); // a detail closed on purpose stays closed
+        QVERIFY(!geysers.isActive());
     }
 
     void sqlLinesAndFilters()

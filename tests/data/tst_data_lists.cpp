@@ -1,0 +1,196 @@
+// The lists: the job list's line layout that its filters rely on, the row limits, and
+// the calendar's one row per crew member.
+
+#include "data_test_support.h"
+
+#include <QTest>
+
+using namespace kestrin;
+using namespace kestrin::test;
+
+namespace {
+
+int lastLineWith(const QStringList& lines, const QString& word)
+{
+    for (qsizetype i = lines.size() - 1; i >= 0; --i)
+        if (lines[i].contains(word))
+            return int(i);
+    return -1;
+}
+
+void insertNumbered(DataAccess& data, const QString& sql, int count, const QVariantMap& fixed)
+{
+    db::Statement insert(data.db_Kestrin, data.tr_Default, sql);
+    for (auto it = fixed.begin(); it != fixed.end(); ++it)
+        insert.setParam(it.key(), it.value());
+    for (int key = 1; key <= count; ++key) {
+        insert.setParam("ID", key);
+        insert.execute();
+    }
+}
+
+} // namespace
+
+class TestDataLists : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Workspace> m_space;
+    DataAccess* m_data = nullptr;
+
+private slots:
+    void init()
+    {
+        m_space = std::make_unique<Workspace>();
+        m_data = m_space->data.get();
+    }
+    void cleanup() { m_space.reset(); }
+
+    void jobListKeepsItsLineLayout()
+    {
+        const QStringList sql = m_data->qry_Job_Card->sql();
+        QCOMPARE(sql.first(), "SELECT FIRST 100");
+        const int from = lastLineWith(sql, "FROM");
+        QCOMPARE(sql.mid(from),
+                 QStringList({"FROM", "  TBL_JOB_CARD",
+                              "  LEFT OUTER JOIN TBL_CLIENT ON (TBL_JOB_CARD.CLIENT_ID = "
+                              "TBL_CLIENT.CLIENT_ID)",
+                              "  LEFT OUTER JOIN TBL_INSURER ON (TBL_JOB_CARD.INSURER_ID = "
+                              "TBL_INSURER.INSURER_ID)",
+                              "ORDER BY", "  TBL_JOB_CARD.JOB_CARD_ID DESC"}));
+        // Above the main FROM, FROM and WHERE only occur inside brackets (sub-selects).
+        int depth = 0;
+        for (int i = 1; i < from; ++i) {
+            const QString& line = sql[i];
+            for (const char* word : {"FROM", "WHERE"}) {
+                const qsizetype at = line.indexOf(word);
+                if (at >= 0)
+                    QVERIFY2(depth + line.left(at).count('(') - line.left(at).count(')') > 0,
+                             qPrintable(line));
+            }
+            depth += int(line.count('(') - line.count(')'));
+        }
+
+        // The select list in the list's column order.
+        const QStringList columns =
+            QString(
+                "EXCESS_PAID JOB_CARD_ID TIME_START TIME_FINISH JOB_TYPE_NOTES JOB_TYPE "
+                "PAYMENT_TYPE DATE_TIME BOOKED_TIME BOOKED_DATE INVOICE_NO CLAIM_NO DISCOUNT "
+                "STD_CELL STD_PETROL PAID CANCELLED COMPLETED PRINTED COMPLAINT USER_NAME "
+                "TRAVEL_TIME CHEQUE_NO EXCESS INSURANCE_PAYMENT POLICY_NO REF_NO TIME_TAKEN "
+                "CLIENT_ADDRESS CLIENT_SUBURB CLIENT_CITY CLIENT_TELEPHONE_HOME "
+                "CLIENT_TELEPHONE_WORK CLIENT_FAX CLIENT_CELL CLIENT_NAME CLIENT_SURNAME "
+                "CLIENT_COMPANY CLIENT_EMAIL CLIENT_PROVINCE ADVERT INSURER_COMPANY "
+                "INSURER_TELEPHONE INSURER_FAX INSURER_EMAIL CAPTION FULL_ADDRESS DOC_TYPE "
+                "FULL_NAME QUOTE_DATE INVOICE_DATE PAYMENT_AMOUNT ESTIMATED_TIME_FINISH ADVISOR "
+                "ASSESSOR COORDINATES ATTACHMENT1 ATTACHMENT2 ATTACHMENT3 EMPLOYEE_COUNT "
+                "INVOICE_PRICE_EXCL EMPLOYEE_NAME NOTES")
+                .split(' ');
+        db::Statement select(m_data->db_Kestrin, m_data->tr_Default,
+                             m_data->qry_Job_Card->selectText());
+        QStringList selected;
+        for (int c = 0; c < select.columnCount(); ++c)
+            selected << select.column(c).name;
+        QCOMPARE(selected, columns);
+        QCOMPARE(m_data->qry_Job_Card->field("INVOICE_NO").label(), "Doc No");
+        for (const char* calculated : {"TAX", "INVOICE_PRICE_INCL", "Amount_Due"})
+            QVERIFY(m_data->qry_Job_Card->field(calculated).isCalculated());
+    }
+
+    void jobListTakesAFilterLineBeforeOrderBy()
+    {
+        const int client = insertRow(*m_data, "TBL_CLIENT", "CLIENT_ID", "GEN_CLIENT_ID");
+        for (const char* cancelled : {"No", "Yes", "No"})
+            insertRow(*m_data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID",
+                      {{"CLIENT_ID", client}, {"CANCELLED", cancelled}});
+        Dataset* list = m_data->qry_Job_Card;
+        list->sql()[0] = " SELECT FIRST 1";
+        list->sql().insert(lastLineWith(list->sql(), "ORDER"), "WHERE (Cancelled = 'No')");
+        list->open();
+        QCOMPARE(list->recordCount(), 1);
+        QCOMPARE(list->value("JOB_CARD_ID").toInt(), 3);
+    }
+
+    void listsShowTheNewestHundred_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("insert");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("jobs") << "qry_Job_Card"
+                              << "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID) VALUES (:ID)"
+                              << "JOB_CARD_ID";
+        QTest::newRow("purchases")
+            << "qry_Purchase"
+            << "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (:ID, :SUPPLIER)"
+            << "PURCHASE_ID";
+        QTest::newRow("audit") << "qry_Audit"
+                               << "INSERT INTO TBL_AUDIT (AUDIT_ID) VALUES (:ID)"
+                               << "AUDIT_ID";
+    }
+    void listsShowTheNewestHundred()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, insert);
+        QFETCH(QString, key);
+        const int supplier = insertRow(*m_data, "TBL_SUPPLIER", "SUPPLIER_ID",
+                                       "TBL_SUPPLIER_SUPPLIER_ID_GEN", {{"COMPANY", "Pipes"}});
+        insertNumbered(*m_data, insert, 105,
+                       insert.contains(":SUPPLIER") ? QVariantMap{{"SUPPLIER", supplier}}
+                                                    : QVariantMap{});
+        Dataset* dataset = m_data->dataset(list);
+        dataset->open();
+        QCOMPARE(dataset->recordCount(), 100);
+        QCOMPARE(dataset->value(key).toInt(), 105);
+        dataset->last();
+        QCOMPARE(dataset->value(key).toInt(), 6);
+    }
+
+    void calendarListsAJobOncePerCrewMember()
+    {
+        DataAccess& data = *m_data;
+        const int client = insertRow(data, "TBL_CLIENT", "CLIENT_ID", "GEN_CLIENT_ID",
+                                     {{"TITLE", "Mr"}, {"SURNAME", "Smith"}});
+        const int sam = insertRow(data, "TBL_EMPLOYEE", "EMPLOYEE_ID", "GEN_EMPLOYEE_ID",
+                                  {{"NAME", "Sam"}, {"SURNAME", "Dube"}});
+        const int lee = insertRow(data, "TBL_EMPLOYEE", "EMPLOYEE_ID", "GEN_EMPLOYEE_ID",
+                                  {{"NAME", "Lee"}, {"SURNAME", "Naidoo"}});
+        const QVariantMap open = {{"CLIENT_ID", client},
+                                  {"INSURER_ID", 1},
+                                  {"JOB_TYPE", "Leak"},
+                                  {"COMPLETED", "No"},
+                                  {"CANCELLED", "No"}};
+        const int crewed = insertRow(data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID", open);
+        const int alone = insertRow(data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID", open);
+        QVariantMap done = open;
+        done["COMPLETED"] = "Yes";
+        const int finished =
+            insertRow(data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID", done);
+        for (const auto& [job, employee] :
+             {std::pair{crewed, sam}, std::pair{crewed, lee}, std::pair{finished, sam}})
+            insertRow(data, "TBL_JOB_CARD_EMPLOYEE", "JOB_CARD_EMPLOYEE_ID",
+                      "GEN_JOB_CARD_EMPLOYEE_ID",
+                      {{"JOB_CARD_ID", job}, {"EMPLOYEE_ID", employee}});
+
+        data.dt_Calendar->open();
+        QCOMPARE(data.dt_Calendar->recordCount(), 2);
+        QSet<int> lanes;
+        for (data.dt_Calendar->first(); !data.dt_Calendar->eof(); data.dt_Calendar->next()) {
+            QCOMPARE(data.dt_Calendar->value("JOB_CARD_ID").toInt(), crewed);
+            QCOMPARE(data.dt_Calendar->value("CAPTION").toString(),
+                     QStringLiteral("%1 - Mr Smith, Leak").arg(crewed));
+            lanes.insert(data.dt_Calendar->value("EMPLOYEE_ID").toInt());
+        }
+        QCOMPARE(lanes, QSet<int>({sam, lee}));
+
+        data.qry_Job_Card->open();
+        QCOMPARE(data.qry_Job_Card->recordCount(), 3);
+        QVERIFY(data.qry_Job_Card->locate("JOB_CARD_ID", crewed));
+        QCOMPARE(data.qry_Job_Card->value("EMPLOYEE_COUNT").toInt(), 2);
+        QVERIFY(QStringList({"Sam Dube", "Lee Naidoo"})
+                    .contains(data.qry_Job_Card->value("EMPLOYEE_NAME").toString()));
+        QVERIFY(data.qry_Job_Card->locate("JOB_CARD_ID", alone));
+        QCOMPARE(data.qry_Job_Card->value("EMPLOYEE_COUNT").toInt(), 0);
+        QVERIFY(data.qry_Job_Card->value("EMPLOYEE_NAME").isNull());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataLists)
+#include "tst_data_lists.moc"
