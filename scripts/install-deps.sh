@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libsodium-dev
-    xvfb xauth
+    xvfb xauth oxygen-icon-theme
 )
 
 missing=()

@@ -31,6 +31,8 @@ ErrorKind kindOf(const std::vector<std::intptr_t>& codes)
             return ErrorKind::UniqueKey;
         case isc_foreign_key:
             return ErrorKind::ForeignKey;
+        case isc_convert_error:
+            return ErrorKind::Conversion;
         default:
             break;
         }

@@ -1,0 +1,140 @@
+// Keeping a list's layout per user: Columns/<list name>, in a section named
+// like the list.
+#include "data_grid.h"
+
+#include <QHeaderView>
+#include <QSettings>
+#include <QTreeView>
+
+namespace kestrin {
+
+namespace {
+
+const QString columnArray = QStringLiteral("Column");
+const QString conditionArray = QStringLiteral("FilterCondition");
+
+QString orderText(Qt::SortOrder order)
+{
+    return order == Qt::DescendingOrder ? QStringLiteral("Descending")
+                                        : QStringLiteral("Ascending");
+}
+
+} // namespace
+
+void DataGrid::setListName(const QString& listName, bool storeFilter)
+{
+    m_listName = listName;
+    m_storeFilter = storeFilter;
+}
+
+QString DataGrid::layoutGroup() const
+{
+    return QStringLiteral("Columns/%1/%1").arg(m_listName);
+}
+
+void DataGrid::storeLayout(QSettings& settings) const
+{
+    if (m_listName.isEmpty())
+        return;
+    settings.remove(layoutGroup());
+    settings.beginGroup(layoutGroup());
+
+    const QHeaderView* header = m_view->header();
+    settings.beginWriteArray(columnArray, header->count());
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const QString field = fieldNames().value(header->logicalIndex(visual));
+        settings.setArrayIndex(visual);
+        settings.setValue(QStringLiteral("Field"), field);
+        settings.setValue(QStringLiteral("Width"), columnWidth(field));
+        settings.setValue(QStringLiteral("Visible"), isColumnVisible(field));
+    }
+    settings.endArray();
+
+    settings.setValue(QStringLiteral("SortField"), sortField());
+    settings.setValue(QStringLiteral("SortOrder"), orderText(sortOrder()));
+    settings.setValue(QStringLiteral("GroupField"), groupField());
+
+    if (m_storeFilter) {
+        settings.setValue(QStringLiteral("Filter"), m_filterSql);
+        const GridFilter& kept = filter();
+        settings.setValue(QStringLiteral("FilterJoin"), filterJoinText(kept.join));
+        settings.beginWriteArray(conditionArray, int(kept.conditions.size()));
+        for (int i = 0; i < kept.conditions.size(); ++i) {
+            const FilterCondition& condition = kept.conditions[i];
+            settings.setArrayIndex(i);
+            settings.setValue(QStringLiteral("Field"), condition.fieldName);
+            settings.setValue(QStringLiteral("Operator"), filterOperatorText(condition.op));
+            settings.setValue(QStringLiteral("Value"), condition.value);
+        }
+        settings.endArray();
+    }
+    settings.endGroup();
+}
+
+void DataGrid::restoreLayout(QSettings& settings)
+{
+    if (m_listName.isEmpty())
+        return;
+    settings.beginGroup(layoutGroup());
+    if (settings.allKeys().isEmpty()) {
+        settings.endGroup();
+        return;
+    }
+
+    // Fields the list no longer has are skipped; new ones stay after the stored
+    // ones.
+    const int columns = settings.beginReadArray(columnArray);
+    int visual = 0;
+    for (int i = 0; i < columns; ++i) {
+        settings.setArrayIndex(i);
+        const QString field = settings.value(QStringLiteral("Field")).toString();
+        if (logicalColumn(field) < 0)
+            continue;
+        moveColumn(field, visual++);
+        if (settings.contains(QStringLiteral("Visible")))
+            setColumnVisible(field, settings.value(QStringLiteral("Visible")).toBool());
+        if (settings.contains(QStringLiteral("Width")))
+            setColumnWidth(field, settings.value(QStringLiteral("Width")).toInt());
+    }
+    settings.endArray();
+
+    if (settings.contains(QStringLiteral("SortField"))) {
+        const bool descending = settings.value(QStringLiteral("SortOrder")).toString() ==
+                                orderText(Qt::DescendingOrder);
+        sortBy(settings.value(QStringLiteral("SortField")).toString(),
+               descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    }
+    if (settings.contains(QStringLiteral("GroupField")))
+        groupBy(settings.value(QStringLiteral("GroupField")).toString());
+
+    if (m_storeFilter && settings.contains(QStringLiteral("Filter"))) {
+        GridFilter kept;
+        if (settings.value(QStringLiteral("FilterJoin")).toString() ==
+            filterJoinText(FilterJoin::Or))
+            kept.join = FilterJoin::Or;
+        const int conditions = settings.beginReadArray(conditionArray);
+        for (int i = 0; i < conditions; ++i) {
+            settings.setArrayIndex(i);
+            const auto op =
+                filterOperatorFromText(settings.value(QStringLiteral("Operator")).toString());
+            kept.conditions << FilterCondition{settings.value(QStringLiteral("Field")).toString(),
+                                               op.value_or(FilterOperator::Equals),
+                                               settings.value(QStringLiteral("Value")).toString()};
+        }
+        settings.endArray();
+        // Conditions are written to SQL again rather than trusting the stored text;
+        // the stored text is used as it is only when there are no conditions to
+        // write.
+        try {
+            applyFilter(kept, kept.isEmpty() ? settings.value(QStringLiteral("Filter")).toString()
+                                             : kept.toSql(filterColumns()));
+        } catch (const FilterError&) {
+            // A layout from a list whose columns have since changed: start
+            // unfiltered.
+            applyFilter({}, {});
+        }
+    }
+    settings.endGroup();
+}
+
+} // namespace kestrin

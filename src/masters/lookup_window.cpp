@@ -1,0 +1,115 @@
+#include "lookup_window.h"
+
+#include "data/data_access.h"
+#include "dataset/dataset.h"
+#include "dataset_widgets/field_binding.h"
+#include "grid/data_grid.h"
+#include "shell/app_context.h"
+#include "shell/text_helpers.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kestrin {
+
+const QList<LookupSpec>& lookupSpecs()
+{
+    static const QList<LookupSpec> specs = {
+        {"Tfrm_Job_Type", "Job Type", "dt_Job_Type", "JOB_TYPE", "Job Type",
+         "The type of job e.g. leaking geyser", "Please insert a job type.", "created job type",
+         "edited job type", "deleted job type", false, 16},
+        {"Tfrm_Suburb", "Suburb", "dt_Suburb", "SUBURB", "Suburb", "The name of the suburb",
+         "Please insert a suburb.", "created suburb", "edited suburb", "deleted suburb", true, 67},
+        {"Tfrm_City", "City", "dt_City", "CITY", "City", "The name of the city",
+         "Please insert a city name", "created city", "edited city", "deleted city ", true, 66},
+        {"Tfrm_Emp_Type", "Employee Type", "dt_Employee_Type", "EMPLOYEE_TYPE", "Type",
+         "The type of employee, e.g. plumber, electrician, etc.", "Please insert a type",
+         "created employee type", "edited employee type", "deleted employee type ", true, 12},
+        {"Tfrm_Advert_Type", "Advert Type", "dt_Advert", "ADVERT", "Advert Type",
+         "How did the client hear about you", QString(), "created advert type",
+         "edited advert type", "deleted advert", true, 18},
+        {"Tfrm_Payment_Type", "Payment Type", "dt_Payment_Type", "PAYMENT_TYPE", "Payment Type",
+         "The type of payment e.g cash, cheque, etc.", "Please insert a payment type.",
+         "created payment type", "edited payment type", "deleted payment type", false, 20},
+    };
+    return specs;
+}
+
+const LookupSpec* findLookupSpec(const QString& className)
+{
+    for (const LookupSpec& spec : lookupSpecs())
+        if (spec.className == className)
+            return &spec;
+    return nullptr;
+}
+
+LookupWindow::LookupWindow(AppContext& context, const LookupSpec& spec, QWidget* parent)
+    : RecordWindow(context, spec.className, spec.caption, context.data.dataset(spec.datasetName),
+                   parent),
+      m_spec(spec), m_editor(new QLineEdit(this)),
+      m_grid(new DataGrid(editable(), {spec.field}, this))
+{
+    Dataset* data = editable();
+    if (!data->isActive())
+        data->open();
+
+    m_editor->setObjectName(spec.field);
+    m_editor->setMaxLength(50);
+    m_editor->setToolTip(spec.hint);
+    m_editor->setStatusTip(spec.hint);
+    new FieldBinding(data, spec.field, m_editor, this);
+
+    auto* label = new QLabel(spec.label + u':', this);
+    label->setBuddy(m_editor);
+    label->setToolTip(spec.hint);
+    label->setStatusTip(spec.hint);
+
+    auto* details = new QGroupBox(spec.caption, this);
+    auto* form = new QFormLayout(details);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    form->addRow(label, m_editor);
+    details->setMinimumWidth(360);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(m_grid, 1);
+    body->addWidget(details, 0, Qt::AlignTop);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(toolBar());
+    layout->addLayout(body, 1);
+
+    setEditWidgets({m_editor}, m_editor);
+    setList(m_grid, data);
+}
+
+bool LookupWindow::checkRecord()
+{
+    if (m_spec.emptyWarning.isEmpty())
+        return true;
+    if (trimControl(editable()->field(m_spec.field).asString()).isEmpty())
+        return refuse(m_spec.emptyWarning, m_editor);
+    return true;
+}
+
+void LookupWindow::normaliseRecord()
+{
+    Field& field = editable()->field(m_spec.field);
+    const QString text = capitalise(field.asString());
+    // An empty text stays empty, so the required rule of the dataset can refuse it.
+    if (text.isEmpty())
+        field.clear();
+    else
+        field.setValue(text);
+}
+
+QString LookupWindow::auditRecordText() const
+{
+    return editable()->field(m_spec.field).asString();
+}
+
+} // namespace kestrin

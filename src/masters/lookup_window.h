@@ -1,0 +1,56 @@
+#pragma once
+
+#include "record_window.h"
+
+class QLineEdit;
+
+namespace kestrin {
+
+class DataGrid;
+
+// What tells one simple lookup list from another.
+struct LookupSpec {
+    QString className;     // Tfrm_City
+    QString caption;       // "City"
+    QString datasetName;   // dt_City
+    QString field;         // CITY
+    QString label;         // "City"
+    QString hint;          // "The name of the city"
+    QString emptyWarning;  // empty: no check of its own (the dataset's required rule refuses)
+    QString created;
+    QString edited;
+    QString deleted;       // stored as written, trailing blanks included
+    bool refreshAfterDeclinedDelete = false;
+    int helpTopic = 0;
+};
+
+// The six one-column lists: job types, suburbs, cities, employee types, advert types and
+// payment types.
+const QList<LookupSpec>& lookupSpecs();
+const LookupSpec* findLookupSpec(const QString& className);
+
+class LookupWindow : public RecordWindow {
+    Q_OBJECT
+public:
+    LookupWindow(AppContext& context, const LookupSpec& spec, QWidget* parent = nullptr);
+
+    QLineEdit* editor() const { return m_editor; }
+    DataGrid* grid() const { return m_grid; }
+    const LookupSpec& spec() const { return m_spec; }
+
+protected:
+    bool checkRecord() override;
+    void normaliseRecord() override;
+    QString createdDescription() const override { return m_spec.created; }
+    QString editedDescription() const override { return m_spec.edited; }
+    QString deletedDescription() const override { return m_spec.deleted; }
+    QString auditRecordText() const override;
+    bool refreshAfterDeclinedDelete() const override { return m_spec.refreshAfterDeclinedDelete; }
+
+private:
+    LookupSpec m_spec;
+    QLineEdit* m_editor;
+    DataGrid* m_grid;
+};
+
+} // namespace kestrin

@@ -1,0 +1,262 @@
+#include "record_window.h"
+
+#include "data/workstation_settings.h"
+#include "dataset/dataset.h"
+#include "grid/data_grid.h"
+#include "platform/icons.h"
+#include "platform/message_service.h"
+#include "shell/app_context.h"
+#include "shell/audit_writer.h"
+#include "shell/kestrin_application.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QSettings>
+#include <QToolBar>
+
+#include <memory>
+
+namespace kestrin {
+
+namespace {
+
+QAction* makeAction(QWidget* owner, const QString& name, const QString& caption,
+                    const QString& hint, const QIcon& icon)
+{
+    auto* action = new QAction(icon, caption, owner);
+    action->setObjectName(name);
+    action->setToolTip(hint);
+    action->setStatusTip(hint);
+    owner->addAction(action);
+    return action;
+}
+
+} // namespace
+
+RecordWindow::RecordWindow(AppContext& context, const QString& className, const QString& caption,
+                           Dataset* editable, QWidget* parent)
+    : QWidget(parent),
+      Act_New(makeAction(this, QStringLiteral("Act_New"), QStringLiteral("&New"),
+                         QStringLiteral("Create a new record"),
+                         themeIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon))),
+      act_Edit(makeAction(this, QStringLiteral("act_Edit"), QStringLiteral("&Edit"),
+                          QStringLiteral("Edit an existing record"),
+                          themeIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView))),
+      act_Delete(makeAction(this, QStringLiteral("act_Delete"), QStringLiteral("&Delete"),
+                            QStringLiteral("Delete an existing record"),
+                            themeIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon))),
+      act_Save(makeAction(this, QStringLiteral("act_Save"), QStringLiteral("&Save"),
+                          QStringLiteral("Save the current record"),
+                          themeIcon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton))),
+      act_Cancel(makeAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"),
+                            QStringLiteral("Cancel any changes made to the current record"),
+                            themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton))),
+      m_context(context), m_className(className), m_editable(editable),
+      m_toolBar(new QToolBar(this))
+{
+    setObjectName(className);
+    setWindowTitle(caption);
+    Act_New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    act_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    m_toolBar->setIconSize(QSize(32, 32));
+    m_toolBar->setMovable(false);
+    m_toolBar->addAction(Act_New);
+    m_toolBar->addAction(act_Edit);
+    m_toolBar->addAction(act_Delete);
+    m_toolBar->addSeparator();
+    m_toolBar->addAction(act_Save);
+    m_toolBar->addAction(act_Cancel);
+
+    MessageService& messages = context.messages;
+    connect(Act_New, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { newRecord(); }); });
+    connect(act_Edit, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { editRecord(); }); });
+    connect(act_Delete, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { deleteRecord(); }); });
+    connect(act_Save, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { saveRecord(); }); });
+    connect(act_Cancel, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { cancelRecord(); }); });
+    updateActions();
+}
+
+RecordWindow::~RecordWindow() = default;
+
+void RecordWindow::setEditWidgets(const QList<QWidget*>& widgets, QWidget* first)
+{
+    m_editWidgets.clear();
+    for (QWidget* w : widgets)
+        m_editWidgets << w;
+    m_firstEditWidget = first;
+    updateActions();
+}
+
+void RecordWindow::setList(QWidget* list, Dataset* listDataset)
+{
+    m_list = list;
+    m_listDataset = listDataset;
+    updateActions();
+}
+
+void RecordWindow::keepLayout(DataGrid* grid)
+{
+    m_keptGrids << grid;
+    std::unique_ptr<QSettings> settings(newKestrinSettings());
+    grid->restoreLayout(*settings);
+}
+
+void RecordWindow::setMode(Mode mode)
+{
+    m_mode = mode;
+    updateActions();
+}
+
+// The enabled state belongs to the toolbar buttons; the commands themselves stay
+// executable, so a shortcut still works in either mode.
+void RecordWindow::updateActions()
+{
+    const bool editing = m_mode == Mode::Edit;
+    auto enableButton = [this](QAction* action, bool on) {
+        if (QWidget* button = m_toolBar->widgetForAction(action))
+            button->setEnabled(on);
+    };
+    enableButton(Act_New, !editing);
+    enableButton(act_Edit, !editing);
+    enableButton(act_Delete, !editing);
+    enableButton(act_Save, editing);
+    enableButton(act_Cancel, editing);
+    for (const auto& w : m_editWidgets)
+        if (w)
+            w->setEnabled(editing);
+    if (m_list)
+        m_list->setEnabled(!editing);
+}
+
+void RecordWindow::refreshList()
+{
+    Dataset* list = m_listDataset ? m_listDataset : m_editable;
+    list->close();
+    list->open();
+}
+
+void RecordWindow::newRecord()
+{
+    setMode(Mode::Edit);
+    showMainTab();
+    if (m_firstEditWidget)
+        m_firstEditWidget->setFocus();
+    if (!m_editable->isActive())
+        m_editable->open();
+    m_editable->append();
+}
+
+void RecordWindow::editRecord()
+{
+    if (!m_editable->isActive())
+        m_editable->open();
+    if (m_editable->isEmpty())
+        m_editable->append();
+    else
+        m_editable->edit();
+    setMode(Mode::Edit);
+    showMainTab();
+    if (m_firstEditWidget)
+        m_firstEditWidget->setFocus();
+}
+
+bool RecordWindow::refuse(const QString& warning, QWidget* field)
+{
+    m_context.messages.warning(warning);
+    showMainTab();
+    if (field)
+        field->setFocus();
+    return false;
+}
+
+void RecordWindow::saveRecord()
+{
+    if (!m_editable->isEditing())
+        return; // Ctrl+S in browse mode: nothing is being edited
+    if (!checkRecord())
+        return;
+    normaliseRecord();
+    const bool inserting = m_editable->state() == DatasetState::Insert;
+    writeAudit(m_context, inserting ? createdDescription() : editedDescription(),
+               auditRecordText());
+    m_editable->post();
+
+    // The bookmark is the row's position, so an edit that kept the sort text comes back
+    // to the same record.
+    const int bookmark = m_editable->bookmark();
+    setMode(Mode::Browse);
+    refreshList();
+    if (m_editable->isActive() && !m_editable->isEmpty())
+        m_editable->gotoBookmark(bookmark);
+}
+
+void RecordWindow::deleteRecord()
+{
+    Dataset* list = m_listDataset ? m_listDataset : m_editable;
+    if (!list->isActive() || list->isEmpty()) {
+        m_context.messages.show(MessageKind::Confirmation,
+                                QStringLiteral("There are no records to delete."),
+                                MessageButtons::Ok);
+        return;
+    }
+    if (!m_context.messages.confirm(QStringLiteral("Are you sure you want to delete this record?"))) {
+        if (refreshAfterDeclinedDelete()) {
+            setMode(Mode::Browse);
+            refreshList();
+        }
+        return;
+    }
+    if (!referenceCheck())
+        return;
+    writeAudit(m_context, deletedDescription(), auditRecordText());
+    m_editable->deleteRecord();
+    setMode(Mode::Browse);
+    refreshList();
+}
+
+void RecordWindow::cancelRecord()
+{
+    m_editable->cancel();
+    setMode(Mode::Browse);
+}
+
+void RecordWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_context.openWithNew) {
+        m_context.openWithNew = false;
+        runCommand(m_context.messages, [this] { newRecord(); });
+    } else {
+        setMode(Mode::Browse);
+    }
+}
+
+void RecordWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+        m_editable->state() != DatasetState::Insert && m_mode == Mode::Edit &&
+        !m_editable->isEditing())
+        setMode(Mode::Browse);
+}
+
+void RecordWindow::closeEvent(QCloseEvent* event)
+{
+    // An unsaved record is never posted by closing.
+    if (m_editable->isEditing())
+        m_editable->cancel();
+    setMode(Mode::Browse);
+    storeLayouts();
+    QWidget::closeEvent(event);
+}
+
+void RecordWindow::storeLayouts()
+{
+    std::unique_ptr<QSettings> settings(newKestrinSettings());
+    for (DataGrid* grid : std::as_const(m_keptGrids))
+        grid->storeLayout(*settings);
+}
+
+} // namespace kestrin

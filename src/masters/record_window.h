@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QToolBar;
+class QSettings;
+
+namespace kestrin {
+
+struct AppContext;
+class Dataset;
+class DataGrid;
+
+// The shape every master-data window shares: a toolbar with New, Edit, Delete, Save and
+// Cancel, a list of the records and edit fields bound to the current record of a shared
+// dataset. Browse mode: fields off, list on; edit mode: fields on, list off, so the
+// current record cannot change while it is edited. Subclasses supply the checks, the
+// normalisation, the audit phrases and, where records are referenced, a reference check.
+class RecordWindow : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Browse, Edit };
+
+    RecordWindow(AppContext& context, const QString& className, const QString& caption,
+                 Dataset* editable, QWidget* parent = nullptr);
+    ~RecordWindow() override;
+
+    const QString& className() const { return m_className; }
+    QString caption() const { return windowTitle(); }
+    Mode mode() const { return m_mode; }
+    Dataset* editable() const { return m_editable; }
+    QToolBar* toolBar() const { return m_toolBar; }
+
+    QAction* const Act_New;
+    QAction* const act_Edit;
+    QAction* const act_Delete;
+    QAction* const act_Save;
+    QAction* const act_Cancel;
+
+    // The flows behind the commands; errors reach the caller (the actions show them).
+    void newRecord();
+    void editRecord();
+    void saveRecord();
+    void deleteRecord();
+    void cancelRecord();
+    // Close the list dataset and open it again.
+    virtual void refreshList();
+
+protected:
+    AppContext& context() const { return m_context; }
+    // Widgets enabled only in edit mode, and the one that takes the focus first.
+    void setEditWidgets(const QList<QWidget*>& widgets, QWidget* first);
+    // The list: disabled in edit mode; its dataset is the one refreshed after Save/Delete.
+    void setList(QWidget* list, Dataset* listDataset);
+    // Lists whose layout is kept under Software\Kestrin\Columns\<list name>.
+    void keepLayout(DataGrid* grid);
+    void setMode(Mode mode);
+
+    // Shows the warning, focuses the field and returns false when a check fails.
+    virtual bool checkRecord() { return true; }
+    virtual void normaliseRecord() {}
+    virtual QString createdDescription() const = 0;
+    virtual QString editedDescription() const = 0;
+    virtual QString deletedDescription() const = 0;
+    // The record text written with the audit row.
+    virtual QString auditRecordText() const = 0;
+    // False (after its own message) when other records still use this one.
+    virtual bool referenceCheck() { return true; }
+    // Some lists go back to their first row when the delete question is answered No.
+    virtual bool refreshAfterDeclinedDelete() const { return false; }
+    // Larger windows with tabs show the tab holding the main fields.
+    virtual void showMainTab() {}
+    // Warn with OK, then focus the field; for checkRecord().
+    bool refuse(const QString& warning, QWidget* field);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void updateActions();
+    void restoreLayouts();
+    void storeLayouts();
+
+    AppContext& m_context;
+    QString m_className;
+    Dataset* m_editable;
+    Dataset* m_listDataset = nullptr;
+    QPointer<QWidget> m_list;
+    QList<QPointer<QWidget>> m_editWidgets;
+    QPointer<QWidget> m_firstEditWidget;
+    QList<DataGrid*> m_keptGrids;
+    QToolBar* m_toolBar;
+    Mode m_mode = Mode::Browse;
+    bool m_layoutsRestored = false;
+};
+
+} // namespace kestrin

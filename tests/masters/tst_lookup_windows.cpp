@@ -1,0 +1,166 @@
+// The six lookup lists driven through their commands, as a user drives them.
+
+#include "grid/data_grid.h"
+#include "masters/lookup_window.h"
+#include "support/app_fixture.h"
+
+#include "database/statement.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace kestrin;
+
+namespace {
+
+QString tableOf(const LookupSpec& spec)
+{
+    return spec.datasetName == "dt_Advert" ? QStringLiteral("TBL_ADVERT")
+                                           : "TBL_" + spec.datasetName.mid(3).toUpper();
+}
+
+void type(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+}
+
+} // namespace
+
+void eachList_data()
+{
+    QTest::addColumn<QString>("className");
+    for (const LookupSpec& spec : lookupSpecs())
+        QTest::newRow(qPrintable(spec.className)) << spec.className;
+}
+
+class TestLookupWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void blanksAreRefused_data() { eachList_data(); }
+    void blanksAreRefused()
+    {
+        QFETCH(QString, className);
+        const LookupSpec& spec = *findLookupSpec(className);
+        test::AppFixture app;
+        LookupWindow window(app.context, spec);
+        window.show();
+        window.Act_New->trigger();
+        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+        type(window.editor(), "   ");
+        window.act_Save->trigger();
+
+        QCOMPARE(app.messages.shown.size(), 1);
+        if (spec.emptyWarning.isEmpty()) {
+            // no check of its own: the dataset's required rule refuses the post
+            QCOMPARE(app.messages.shown[0].kind, MessageKind::Error);
+            QCOMPARE(app.messages.last(), "Field '" + spec.label + "' must have a value");
+        } else {
+            QCOMPARE(app.messages.shown[0].kind, MessageKind::Warning);
+            QCOMPARE(app.messages.last(), spec.emptyWarning);
+        }
+        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+        QVERIFY(window.editable()->isEditing());
+        QVERIFY(app.column("SELECT COUNT(*) FROM " + tableOf(spec)).first() == "0");
+    }
+
+    void textIsCapitalisedAndAudited_data() { eachList_data(); }
+    void textIsCapitalisedAndAudited()
+    {
+        QFETCH(QString, className);
+        const LookupSpec& spec = *findLookupSpec(className);
+        test::AppFixture app;
+        LookupWindow window(app.context, spec);
+        window.show();
+        window.Act_New->trigger();
+        type(window.editor(), "  sea point  ");
+        window.act_Save->trigger();
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
+        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)),
+                 QStringList{"Sea Point"});
+        QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
+                 QStringList{spec.created + "|Sea Point|Admin"});
+        QCOMPARE(window.grid()->footerText(), "1 Records");
+
+        window.act_Edit->trigger();
+        type(window.editor(), "CAPE TOWN");
+        window.act_Save->trigger();
+        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)),
+                 QStringList{"Cape Town"});
+        QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
+                 spec.edited);
+        QCOMPARE(window.editable()->field(spec.field).asString(), "Cape Town");
+    }
+
+    void deleteAsksAndAudits_data() { eachList_data(); }
+    void deleteAsksAndAudits()
+    {
+        QFETCH(QString, className);
+        const LookupSpec& spec = *findLookupSpec(className);
+        test::AppFixture app;
+        LookupWindow window(app.context, spec);
+        window.show();
+
+        window.act_Delete->trigger();
+        QCOMPARE(app.messages.last(), "There are no records to delete.");
+        QCOMPARE(app.messages.shown.last().kind, MessageKind::Confirmation);
+        QCOMPARE(app.messages.shown.last().buttons, MessageButtons::Ok);
+
+        for (const char* text : {"Alpha", "Beta"}) {
+            window.Act_New->trigger();
+            type(window.editor(), text);
+            window.act_Save->trigger();
+        }
+        window.editable()->moveTo(1);
+        app.messages.clear();
+        app.messages.answer({MessageAnswer::No});
+        window.act_Delete->trigger();
+        QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
+        QCOMPARE(app.column("SELECT COUNT(*) FROM " + tableOf(spec)).first(), "2");
+        // some lists go back to their first row after No
+        QCOMPARE(window.editable()->recNo(), spec.refreshAfterDeclinedDelete ? 0 : 1);
+
+        window.editable()->moveTo(1);
+        app.messages.answer({MessageAnswer::Yes});
+        window.act_Delete->trigger();
+        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)), QStringList{"Alpha"});
+        QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
+                 spec.deleted + "|Beta");
+        QCOMPARE(window.grid()->footerText(), "1 Records");
+    }
+
+    void closingDropsAnUnsavedRecord()
+    {
+        const LookupSpec& spec = *findLookupSpec("Tfrm_Suburb");
+        test::AppFixture app;
+        {
+            LookupWindow window(app.context, spec);
+            window.show();
+            window.Act_New->trigger();
+            type(window.editor(), "Muizenberg");
+            window.close();
+        }
+        app.data.commit();
+        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_SUBURB").first(), "0");
+        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_AUDIT").first(), "0");
+    }
+
+    void openWithNewStartsARecord()
+    {
+        test::AppFixture app;
+        app.context.openWithNew = true;
+        LookupWindow window(app.context, *findLookupSpec("Tfrm_City"));
+        window.show();
+        QVERIFY(!app.context.openWithNew);
+        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+        QCOMPARE(window.editable()->state(), DatasetState::Insert);
+        window.act_Cancel->trigger();
+        QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
+        QCOMPARE(window.editable()->recordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestLookupWindows)
+#include "tst_lookup_windows.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+// A logged-in application for window tests: a fresh database, the data module opened the
+// way the login opens it, scripted message and desktop services, and per-user settings
+// in a temporary folder.
+
+#include "data/data_access.h"
+#include "shell/app_context.h"
+#include "support/scripted_services.h"
+#include "support/test_database.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace kestrin::test {
+
+struct AppFixture {
+    QTemporaryDir settingsDir;
+    TestDatabase database;
+    DataAccess data;
+    ScriptedMessageService messages;
+    ScriptedDesktopServices desktop;
+    AppContext context{data, messages, desktop, {}, false};
+
+    explicit AppFixture(const QString& userType = QStringLiteral("Admin"))
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+        data.connectTo(database.params());
+        data.openAll();
+        context.login.userName = QStringLiteral("Admin");
+        context.login.userType = userType;
+    }
+    ~AppFixture() { data.shutdown(); }
+
+    // Rows of a one-column query, as text.
+    QStringList column(const QString& sql)
+    {
+        QStringList values;
+        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
+        s.open();
+        while (s.fetch())
+            values << s.value(0).toString();
+        return values;
+    }
+};
+
+} // namespace kestrin::test
