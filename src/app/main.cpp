@@ -1,43 +1,90 @@
-// Kestrin: the desktop program. Until the login window lands, it checks that the
-// workstation's database can be reached and says where it is.
+// Kestrin: the desktop program. Creates the data module and the main window, shows the
+// login window, then runs until the exit sequence ends it.
+//
+//   kestrin             the database this workstation is set up for
+//   kestrin [host:]path that database for this run (the demo script passes its file)
 
 #include "data/data_access.h"
-#include "data/workstation_settings.h"
-#include "database/database_error.h"
+#include "masters/master_windows.h"
+#include "platform/qt_desktop_services.h"
+#include "platform/qt_message_service.h"
+#include "shell/app_context.h"
+#include "shell/event_log.h"
+#include "shell/help_files.h"
+#include "shell/kestrin_application.h"
+#include "shell/main_window.h"
+#include "shell/shell_resources.h"
+#include "shell/splash_screen.h"
 
-#include <QApplication>
-#include <QTextStream>
+#include <QIcon>
+
+#include <memory>
+
+namespace {
+
+// The Help button of a message box opens the guide.
+void openGuideFromMessage(int)
+{
+    kestrin::QtDesktopServices desktop;
+    const QString guide = kestrin::helpGuidePath();
+    if (!guide.isEmpty())
+        desktop.openExternally(guide);
+}
+
+QString databaseArgument(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1))
+        if (!argument.startsWith(u'-'))
+            return argument;
+    return {};
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestrin"));
-    QApplication::setOrganizationName(QStringLiteral("Kestrin"));
-    QTextStream out(stdout);
+    using namespace kestrin;
+    KestrinApplication app(argc, argv);
+    initShellResources();
+    QIcon::setThemeName(QStringLiteral("oxygen"));
+    QApplication::setWindowIcon(QIcon(shellPixmap(QStringLiteral("kestrin_logo.png"))));
 
-    const kestrin::WorkstationSettings settings = kestrin::WorkstationSettings::load();
-    QStringList args = app.arguments().mid(1);
-    kestrin::db::ConnectionParams params = settings.connectionParams();
-    if (!args.isEmpty()) {
-        params.host.clear();
-        params.path = args.first();
-    }
-    if (params.path.isEmpty()) {
-        out << "No database is set up for this workstation yet.\n";
-        return 1;
-    }
-    kestrin::DataAccess data;
+    QtMessageService messages;
+    messages.setHelpHandler(&openGuideFromMessage);
+    app.setMessageService(&messages);
+    QtDesktopServices desktop;
+
+    std::unique_ptr<DataAccess> data;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Tfrm_Main> mainWindow;
     try {
-        data.connectTo(params);
-        data.openAll();
-    } catch (const kestrin::db::DatabaseError& e) {
-        out << "Could not open " << params.databaseName() << ": " << e.message() << "\n";
+        data = std::make_unique<DataAccess>();
+        context = std::make_unique<AppContext>(AppContext{*data, messages, desktop});
+        mainWindow = std::make_unique<Tfrm_Main>(*context);
+        registerMasterWindows(*mainWindow);
+    } catch (...) {
+        // Without the data module or the main window there is nothing to log in to.
+        showCurrentException(messages);
+        if (data)
+            data->db_Kestrin.forceClose();
         return 1;
     }
-    out << "Kestrin database ready: " << params.databaseName() << "\n"
-        << data.qry_Client->recordCount() << " clients, " << data.qry_Job_Card->recordCount()
-        << " of the newest job cards listed.\n"
-        << "The login window comes with the application shell.\n";
-    data.shutdown();
-    return 0;
+    mainWindow->showFirstStartGuide();
+
+    int loginResult = QDialog::Rejected;
+    {
+        Tfrm_Splash_Screen login(*context, EventLog(EventLog::defaultPath()),
+                                 databaseArgument(QCoreApplication::arguments()));
+        loginResult = login.exec();
+    }
+    if (loginResult != QDialog::Accepted) {
+        data->shutdown();
+        return loginResult == Tfrm_Splash_Screen::EndApplication ? 1 : 0;
+    }
+    mainWindow->applyLogin(context->login.userType);
+    mainWindow->showMaximized();
+    const int result = app.exec();
+    mainWindow.reset();
+    data->shutdown();
+    return result;
 }
