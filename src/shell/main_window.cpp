@@ -275,8 +275,11 @@ void Tfrm_Main::runModal(const QString& className)
     frame.setWindowTitle(window->windowTitle());
     auto* layout = new QVBoxLayout(&frame);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(window.release());
+    QWidget* inner = window.release();
+    layout->addWidget(inner);
     frame.exec();
+    // Its own close handling runs too, so a record left half-entered is cancelled.
+    inner->close();
 }
 
 void Tfrm_Main::showFirstStartGuide()
