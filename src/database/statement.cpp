@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <QTimeZone>
 
 #include <cstring>
 
@@ -85,8 +86,11 @@ std::vector<Field> describe(Firebird::IMessageMetadata* meta)
 
 QDateTime toDateTime(const ISC_TIMESTAMP& ts)
 {
+    // Local time, through a zone looked up once: asking for the local zone per value
+    // costs a system call each time, which a list of many rows notices.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
     return QDateTime(QDate::fromJulianDay(qint64(ts.timestamp_date) + julianDayOfEpoch),
-                     QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)));
+                     QTime::fromMSecsSinceStartOfDay(int(ts.timestamp_time / 10)), zone);
 }
 
 ISC_DATE toIscDate(const QDate& date)

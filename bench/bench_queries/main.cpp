@@ -1,0 +1,313 @@
+// kestrin-bench: how fast the shared datasets open on a firm of 100,000 jobs, measured
+// against Firebird's own isql running the same SQL on the same file.
+//
+//   kestrin-bench                          data kept in build/bench-data
+//   kestrin-bench --data-dir /tmp/bench    elsewhere
+//   kestrin-bench --jobs 20000 --runs 5    a smaller, quicker run (5 runs of every query)
+//   kestrin-bench --only "FIRST 100000" --ours-only   our side of one query, for a profiler
+//
+// The first run makes the firm (under a minute); later runs reuse it.
+
+#include "bench_data.h"
+#include "isql_runner.h"
+#include "query_timing.h"
+
+#include "data/data_access.h"
+#include "database/database_error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <exception>
+
+using namespace kestrin;
+using namespace kestrin::bench;
+
+namespace {
+
+struct Options {
+    QString dataDir;
+    int jobs = 100000;
+    quint64 seed = 1;
+    int runs = 0; // 0: as many as each query can afford (see the cases)
+    QString isql = QStringLiteral("isql-fb");
+    QString only;
+    bool oursOnly = false;
+};
+
+struct Case {
+    QString label;
+    QString dataset;
+    QString firstLine; // replaces the first line of the select when set
+    bool fetchesEverything = false;
+    // Quick queries get many runs, because a busy machine spreads single runs widely; the
+    // slow ones get fewer, and their spread matters less against their length.
+    int runs = 31;
+    QString sql;
+    Timing ours, isqlCold, isqlRepeated;
+    // Executions added to an isql run to see its warm cost; one for the long query.
+    int extraCopies() const { return fetchesEverything ? 1 : 3; }
+};
+
+db::ConnectionParams embedded(const QString& path)
+{
+    db::ConnectionParams params;
+    params.path = path;
+    params.user = QStringLiteral("SYSDBA");
+    return params;
+}
+
+// Our open-and-fetch: execute the select and read every row into the dataset's cache,
+// with its calculated fields. Closing between runs is not timed.
+Timing timeOpen(Dataset& dataset, int runs)
+{
+    return measure(runs, [&dataset](double& ms) {
+        dataset.close();
+        QElapsedTimer timer;
+        timer.start();
+        dataset.open();
+        ms = double(timer.nsecsElapsed()) / 1e6;
+        const int rows = dataset.recordCount();
+        dataset.close();
+        return rows;
+    });
+}
+
+// The job list works its tax out from the settings row, as it does after login.
+void connect(DataAccess& data, const QString& path)
+{
+    data.connectTo(embedded(path));
+    data.dt_Settings->open();
+}
+
+void measureOurs(std::vector<Case>& cases, DataAccess& data, const Options& options)
+{
+    for (Case& c : cases) {
+        Dataset* dataset = data.dataset(c.dataset);
+        if (!dataset)
+            throw std::runtime_error(QStringLiteral("No dataset %1").arg(c.dataset).toStdString());
+        const QString original = dataset->sql().value(0);
+        if (!c.firstLine.isEmpty())
+            dataset->sql()[0] = c.firstLine;
+        c.sql = dataset->selectText();
+        c.ours = timeOpen(*dataset, c.runs);
+        dataset->sql()[0] = original;
+    }
+}
+
+// One run of the login's openAll(), for scale; some of its datasets are whole tables.
+QString timeLogin(DataAccess& data)
+{
+    try {
+        for (Dataset* dataset : data.datasets())
+            dataset->close();
+        QElapsedTimer timer;
+        timer.start();
+        data.openAll();
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        qint64 rows = 0;
+        for (Dataset* dataset : data.datasets())
+            rows += dataset->isActive() ? dataset->recordCount() : 0;
+        return QStringLiteral("%1 ms for %2 rows in all (one run)")
+            .arg(QString::number(ms, 'f', 1))
+            .arg(rows);
+    } catch (const db::DatabaseError& e) {
+        return QStringLiteral("failed: ") + e.message();
+    } catch (const std::exception& e) {
+        return QStringLiteral("failed: ") + QString::fromUtf8(e.what());
+    }
+}
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', value < 100 ? 2 : 1);
+}
+
+QString ratio(double ours, double theirs)
+{
+    return theirs > 0.05 ? QString::number(ours / theirs, 'f', 2) : QStringLiteral("n/a");
+}
+
+bool parse(const QStringList& args, Options& options)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--ours-only")) {
+            options.oursOnly = true;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return false;
+        const QString value = args[++i];
+        bool ok = true;
+        if (arg == QLatin1String("--data-dir"))
+            options.dataDir = value;
+        else if (arg == QLatin1String("--jobs"))
+            options.jobs = value.toInt(&ok);
+        else if (arg == QLatin1String("--seed"))
+            options.seed = value.toULongLong(&ok);
+        else if (arg == QLatin1String("--runs"))
+            options.runs = value.toInt(&ok);
+        else if (arg == QLatin1String("--isql"))
+            options.isql = value;
+        else if (arg == QLatin1String("--only"))
+            options.only = value;
+        else
+            return false;
+        if (!ok || options.jobs < 1 || options.runs < 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    Options options;
+    options.dataDir = QDir::cleanPath(app.applicationDirPath() + QStringLiteral("/../bench-data"));
+    if (!parse(app.arguments().mid(1), options)) {
+        err << "usage: kestrin-bench [--data-dir DIR] [--jobs N] [--seed S] [--runs N] "
+               "[--isql PROGRAM] [--only TEXT] [--ours-only]\n";
+        return 2;
+    }
+
+    std::vector<Case> cases = {
+        {QStringLiteral("qry_Job_Card FIRST 100"), QStringLiteral("qry_Job_Card"),
+         QStringLiteral("SELECT FIRST 100")},
+        {QStringLiteral("qry_Job_Card FIRST 100000"), QStringLiteral("qry_Job_Card"),
+         QStringLiteral("SELECT FIRST 100000"), true, 5},
+        {QStringLiteral("qry_Inventory"), QStringLiteral("qry_Inventory"), {}, false, 9},
+        {QStringLiteral("dt_Calendar"), QStringLiteral("dt_Calendar")},
+    };
+    const int quickRuns = options.runs > 0 ? options.runs : 31;
+    for (Case& c : cases)
+        if (options.runs > 0)
+            c.runs = options.runs;
+    // An exact label picks that query alone ("qry_Job_Card FIRST 100" is also part of the
+    // FIRST 100000 label); any other text picks every label that contains it.
+    const bool exact = std::any_of(cases.begin(), cases.end(),
+                                   [&](const Case& c) { return c.label == options.only; });
+    std::erase_if(cases, [&](const Case& c) {
+        return exact ? c.label != options.only : !c.label.contains(options.only);
+    });
+
+    try {
+        const BenchDatabase firm =
+            prepareFirmDatabase(options.dataDir, options.jobs, options.seed, out);
+        const BenchDatabase empty = prepareEmptyDatabase(options.dataDir, out);
+
+        // Our layer first, then detach: the embedded engine lets one process at a time
+        // open a file, and isql is another process.
+        QString login;
+        {
+            DataAccess data;
+            connect(data, firm.path);
+            measureOurs(cases, data, options);
+            if (!options.oursOnly)
+                login = timeLogin(data);
+            data.shutdown();
+        }
+        if (options.oursOnly) {
+            for (const Case& c : cases)
+                out << c.label << ": " << c.ours.rows << " rows, " << ms(c.ours.medianMs)
+                    << " ms\n";
+            return 0;
+        }
+        Timing emptyFirst100;
+        {
+            DataAccess data;
+            connect(data, empty.path);
+            data.qry_Job_Card->sql()[0] = QStringLiteral("SELECT FIRST 100");
+            emptyFirst100 = timeOpen(*data.qry_Job_Card, quickRuns);
+            data.shutdown();
+        }
+
+        IsqlRunner isql(options.isql, firm.path, options.dataDir + QStringLiteral("/isql"));
+        const Timing startUp =
+            isql.time(QStringLiteral("SELECT 1 FROM RDB$DATABASE"), quickRuns, 1);
+        for (Case& c : cases) {
+            const int rows = isql.countRows(c.sql);
+            if (rows != c.ours.rows)
+                throw std::runtime_error(QStringLiteral("%1: isql printed %2 rows, we read %3")
+                                             .arg(c.label)
+                                             .arg(rows)
+                                             .arg(c.ours.rows)
+                                             .toStdString());
+            c.isqlCold = isql.time(c.sql, c.runs, rows);
+            c.isqlRepeated = isql.time(c.sql, c.runs, rows, 1 + c.extraCopies());
+        }
+
+        out << "\nKestrin dataset benchmark\n"
+            << "  firm:  " << firm.path << ": " << firm.jobs << " jobs, " << firm.lines
+            << " job lines" << (firm.reused ? " (reused)" : "") << "\n"
+            << "  ours:  DataAccess dataset open(): execute, fetch every row into the cache, "
+               "calculated fields;\n"
+            << "         median of the runs in the table after one warm-up, closed between "
+               "runs\n"
+            << "  isql:  " << options.isql << " -q on the same file, output to /dev/null, "
+            << "as many runs; isql's start-up,\n"
+            << "         a run of SELECT 1 FROM RDB$DATABASE (process start, attach, detach, "
+            << ms(startUp.medianMs) << " ms),\n"
+            << "         is subtracted from every isql figure\n"
+            << "  warm:  isql's cost of one more execution of the statement in the same process,\n"
+            << "         with the engine's cache warm as ours is: (a run of 1 + k copies minus a\n"
+            << "         run of one) / k, k = 3 (1 for FIRST 100000)\n\n";
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+                   .arg(QStringLiteral("query"), -26)
+                   .arg(QStringLiteral("runs"), 4)
+                   .arg(QStringLiteral("rows"), 6)
+                   .arg(QStringLiteral("ours ms"), 8)
+                   .arg(QStringLiteral("isql ms"), 8)
+                   .arg(QStringLiteral("ratio"), 6)
+                   .arg(QStringLiteral("warm ms"), 8)
+                   .arg(QStringLiteral("ratio"), 6)
+                   .arg(QStringLiteral("goal: ratio <= 1.3"));
+        for (const Case& c : cases) {
+            const double cold = c.isqlCold.medianMs - startUp.medianMs;
+            const double warm = (c.isqlRepeated.medianMs - c.isqlCold.medianMs) / c.extraCopies();
+            const bool met = cold > 0.05 && c.ours.medianMs / cold <= 1.3;
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8  %9\n")
+                       .arg(c.label, -26)
+                       .arg(c.runs, 4)
+                       .arg(c.ours.rows, 6)
+                       .arg(ms(c.ours.medianMs), 8)
+                       .arg(ms(cold), 8)
+                       .arg(ratio(c.ours.medianMs, cold), 6)
+                       .arg(ms(warm), 8)
+                       .arg(ratio(c.ours.medianMs, warm), 6)
+                       .arg(met ? QStringLiteral("met") : QStringLiteral("MISSED"));
+        }
+
+        if (!cases.empty() && cases[0].firstLine == QLatin1String("SELECT FIRST 100")) {
+            const Timing& full = cases[0].ours;
+            const double difference = full.medianMs - emptyFirst100.medianMs;
+            out << "\nqry_Job_Card FIRST 100, empty database against " << firm.jobs << " jobs\n"
+                << QStringLiteral("  %1 %2 rows %3 ms\n")
+                       .arg(QStringLiteral("empty:"), -13)
+                       .arg(emptyFirst100.rows, 6)
+                       .arg(ms(emptyFirst100.medianMs), 8)
+                << QStringLiteral("  %1 %2 rows %3 ms\n")
+                       .arg(QStringLiteral("%1 jobs:").arg(firm.jobs), -13)
+                       .arg(full.rows, 6)
+                       .arg(ms(full.medianMs), 8)
+                << "  difference: " << ms(difference)
+                << " ms (goal: within a few milliseconds: " << (difference <= 5 ? "met" : "MISSED")
+                << ")\n";
+        }
+        out << "\nFor scale, the login's openAll() on the same firm: " << login << "\n";
+    } catch (const db::DatabaseError& e) {
+        err << "Benchmark failed: " << e.message() << "\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "Benchmark failed: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
