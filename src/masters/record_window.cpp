@@ -8,9 +8,13 @@
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
 #include "shell/kestrin_application.h"
+#include "shell/query_filter.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGroupBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 #include <QSettings>
 #include <QToolBar>
 
@@ -103,6 +107,48 @@ void RecordWindow::keepLayout(DataGrid* grid)
     grid->restoreLayout(*settings);
 }
 
+QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, bool withExport)
+{
+    act_Filter = makeAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
+                            QStringLiteral("Search the records"),
+                            themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
+    act_Reset = makeAction(this, QStringLiteral("act_Reset"), QStringLiteral("S&how All"),
+                           QStringLiteral("Show all records"),
+                           themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
+    auto* group = new QGroupBox(QStringLiteral("Search"), this);
+    auto* layout = new QVBoxLayout(group);
+    QList<QAction*> actions{act_Filter, act_Reset};
+    if (withExport) {
+        act_Export = makeAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
+                                QStringLiteral("Export the records"),
+                                themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
+        act_Export->setEnabled(false); // the export wizard is not part of this version yet
+        actions << act_Export;
+    }
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(group);
+        button->setDefaultAction(action);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        layout->addWidget(button);
+    }
+    layout->addStretch();
+
+    MessageService& messages = m_context.messages;
+    connect(act_Filter, &QAction::triggered, grid, [grid, &messages] {
+        runCommand(messages, [grid] { grid->editFilter(); });
+    });
+    connect(act_Reset, &QAction::triggered, grid, [grid, &messages] {
+        runCommand(messages, [grid] { grid->clearFilter(); });
+    });
+    connect(grid, &DataGrid::filterChanged, this, [this, listQuery](const QString& sql) {
+        runCommand(m_context.messages, [&] { applyQueryFilter(m_context, *listQuery, sql); });
+    });
+    m_searchGroup = group;
+    updateActions();
+    return group;
+}
+
 void RecordWindow::setMode(Mode mode)
 {
     m_mode = mode;
@@ -128,6 +174,8 @@ void RecordWindow::updateActions()
             w->setEnabled(editing);
     if (m_list)
         m_list->setEnabled(!editing);
+    if (m_searchGroup)
+        m_searchGroup->setEnabled(!editing);
 }
 
 void RecordWindow::refreshList()

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QAction;
+class QGroupBox;
 class QToolBar;
 class QSettings;
 
@@ -38,6 +39,10 @@ public:
     QAction* const act_Delete;
     QAction* const act_Save;
     QAction* const act_Cancel;
+    // Present in windows with a search group (createSearchGroup).
+    QAction* act_Filter = nullptr;
+    QAction* act_Reset = nullptr;
+    QAction* act_Export = nullptr;
 
     // The flows behind the commands; errors reach the caller (the actions show them).
     void newRecord();
@@ -56,6 +61,10 @@ protected:
     void setList(QWidget* list, Dataset* listDataset);
     // Lists whose layout is kept under Software\Kestrin\Columns\<list name>.
     void keepLayout(DataGrid* grid);
+    // The search group of the larger windows: act_Filter "&Search" opens the grid's filter
+    // editor and filters the list query on the server; act_Reset "S&how All" clears it;
+    // act_Export "&Export" where asked (live once the export wizard exists).
+    QGroupBox* createSearchGroup(DataGrid* grid, Dataset* listQuery, bool withExport);
     void setMode(Mode mode);
 
     // Shows the warning, focuses the field and returns false when a check fails.
@@ -89,6 +98,7 @@ private:
     Dataset* m_editable;
     Dataset* m_listDataset = nullptr;
     QPointer<QWidget> m_list;
+    QPointer<QWidget> m_searchGroup;
     QList<QPointer<QWidget>> m_editWidgets;
     QPointer<QWidget> m_firstEditWidget;
     QList<DataGrid*> m_keptGrids;
