@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDialog;
+
 namespace kestrin {
 
 // File dialogs, the desktop's associated programs, the busy cursor and the clipboard,
@@ -20,6 +22,8 @@ public:
     virtual void setClipboardText(const QString& text) = 0;
     virtual QString clipboardText() const = 0;
     virtual void setBusy(bool busy) = 0;
+    // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+    virtual int execDialog(QDialog& dialog) = 0;
 };
 
 // Shows the busy cursor for as long as it lives.

@@ -54,3 +54,12 @@ void QtDesktopServices::setBusy(bool busy)
 }
 
 } // namespace kestrin
+
+namespace kestrin {
+
+int QtDesktopServices::execDialog(QDialog& dialog)
+{
+    return dialog.exec();
+}
+
+} // namespace kestrin

@@ -14,6 +14,7 @@ public:
     void setClipboardText(const QString& text) override;
     QString clipboardText() const override;
     void setBusy(bool busy) override;
+    int execDialog(QDialog& dialog) override;
 
 private:
     int m_busyDepth = 0;

@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "platform/desktop_services.h"
+
 #include "about_dialog.h"
 #include "app_context.h"
 #include "data/data_access.h"
@@ -267,7 +269,7 @@ void Tfrm_Main::runModal(const QString& className)
 {
     std::unique_ptr<QWidget> window(m_windows.create(className, m_context, nullptr));
     if (auto* dialog = qobject_cast<QDialog*>(window.get())) {
-        dialog->exec();
+        m_context.desktop.execDialog(*dialog);
         return;
     }
     // A window that is not a dialog is shown modally inside one.
@@ -277,7 +279,7 @@ void Tfrm_Main::runModal(const QString& className)
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget* inner = window.release();
     layout->addWidget(inner);
-    frame.exec();
+    m_context.desktop.execDialog(frame);
     // Its own close handling runs too, so a record left half-entered is cancelled.
     inner->close();
 }

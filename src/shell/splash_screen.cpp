@@ -1,5 +1,7 @@
 #include "splash_screen.h"
 
+#include "platform/desktop_services.h"
+
 #include "action_button.h"
 #include "app_context.h"
 #include "db_setup.h"
@@ -202,7 +204,7 @@ void Tfrm_Splash_Screen::logIn()
 void Tfrm_Splash_Screen::setUpDatabase()
 {
     Tfrm_DB_Setup setup(m_context, this);
-    if (setup.exec() == QDialog::Accepted)
+    if (m_context.desktop.execDialog(setup) == QDialog::Accepted)
         edt_Database->setText(setup.databaseText());
 }
 

@@ -2,6 +2,7 @@
 
 #include "grid/data_grid.h"
 #include "masters/lookup_window.h"
+#include "masters/modal_window.h"
 #include "support/app_fixture.h"
 
 #include "database/statement.h"
@@ -145,6 +146,33 @@ private slots:
         app.data.commit();
         QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_SUBURB").first(), "0");
         QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_AUDIT").first(), "0");
+    }
+
+    void ellipsisOpensTheListStartingANewRecord()
+    {
+        test::AppFixture app;
+        app.desktop.onDialog = [](QDialog& dialog) {
+            auto* window = dialog.findChild<LookupWindow*>();
+            if (!window || window->editable()->state() != DatasetState::Insert)
+                return int(QDialog::Rejected);
+            type(window->editor(), "sea point");
+            window->act_Save->trigger();
+            return int(QDialog::Accepted);
+        };
+        openLookupWindow(app.context, "Tfrm_Suburb");
+        QCOMPARE(app.desktop.dialogs, QStringList{"Suburb"});
+        QCOMPARE(app.column("SELECT SUBURB FROM TBL_SUBURB"), QStringList{"Sea Point"});
+        // the shared dataset offers it at once to the field that opened the list
+        QVERIFY(app.data.dt_Suburb->locate("SUBURB", "Sea Point"));
+
+        app.desktop.onDialog = [](QDialog& dialog) {
+            type(dialog.findChild<LookupWindow*>()->editor(), "Muizenberg");
+            return int(QDialog::Rejected); // closed without saving
+        };
+        openLookupWindow(app.context, "Tfrm_Suburb");
+        app.data.commit();
+        QCOMPARE(app.column("SELECT SUBURB FROM TBL_SUBURB"), QStringList{"Sea Point"});
+        QVERIFY(!app.context.openWithNew);
     }
 
     void openWithNewStartsARecord()

@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QTimer>
 #include <QtTest>
 
 using namespace kestrin;
@@ -97,21 +96,16 @@ private slots:
         f.messages.clear();
 
         bool drove = false;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* setup = qobject_cast<Tfrm_DB_Setup*>(modal);
-            if (!setup) {
-                if (modal)
-                    modal->close();
-                return;
-            }
+        f.desktop.onDialog = [&](QDialog& dialog) {
+            auto* setup = qobject_cast<Tfrm_DB_Setup*>(&dialog);
+            if (!setup)
+                return int(QDialog::Rejected);
             setup->edt_DB_Host->clear();
             setup->edt_DB_Path->setText(f.file.path());
             setup->act_OK->trigger();
             drove = true;
-            if (setup->isVisible())
-                setup->reject(); // keeps a failing test from hanging
-        });
+            return setup->result();
+        };
         login.act_Setup->trigger();
         QVERIFY(drove);
 

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -294,21 +293,13 @@ private slots:
     {
         MainFixture f;
         QString version;
-        QString caption;
-        QTimer::singleShot(0, this, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            auto* about = qobject_cast<Tfrm_About*>(modal);
-            if (!about) {
-                if (modal)
-                    modal->close();
-                return;
-            }
-            caption = about->windowTitle();
-            version = about->lbl_Version->text();
-            about->reject();
-        });
+        f.desktop.onDialog = [&](QDialog& dialog) {
+            if (auto* about = qobject_cast<Tfrm_About*>(&dialog))
+                version = about->lbl_Version->text();
+            return int(QDialog::Rejected);
+        };
         f.main.action(QStringLiteral("act_About"))->trigger();
-        QCOMPARE(caption, QStringLiteral("About"));
+        QCOMPARE(f.desktop.dialogs, QStringList{QStringLiteral("About")});
         QCOMPARE(version, QStringLiteral("Version 2.4.5.2."));
     }
 

@@ -6,7 +6,10 @@
 #include "platform/desktop_services.h"
 #include "platform/message_service.h"
 
+#include <QDialog>
 #include <QList>
+
+#include <functional>
 #include <QStringList>
 
 namespace kestrin::test {
@@ -66,12 +69,24 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
     QString clipboardText() const override { return clipboard; }
     void setBusy(bool busy) override { busyDepth += busy ? 1 : -1; }
+    // The "user" of a modal dialog: by default it is shown, recorded and closed with Cancel;
+    // a test sets onDialog to fill it in and accept it instead.
+    int execDialog(QDialog& dialog) override
+    {
+        dialogs << dialog.windowTitle();
+        dialog.show();
+        const int result = onDialog ? onDialog(dialog) : int(QDialog::Rejected);
+        dialog.hide();
+        return result;
+    }
 
     QString nextFileName;
     QString lastFilter;
     QStringList opened;
     QString clipboard;
     int busyDepth = 0;
+    QStringList dialogs;
+    std::function<int(QDialog&)> onDialog;
 };
 
 } // namespace kestrin::test

@@ -1,0 +1,38 @@
+#include "modal_window.h"
+
+#include "lookup_window.h"
+#include "platform/desktop_services.h"
+#include "shell/app_context.h"
+
+#include <QDialog>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace kestrin {
+
+void runRecordWindowModally(AppContext& context, RecordWindow* window, bool withNew)
+{
+    QDialog frame;
+    frame.setWindowTitle(window->caption());
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(window);
+    frame.resize(900, 560);
+    if (withNew)
+        context.openWithNew = true;
+    context.desktop.execDialog(frame);
+    context.openWithNew = false;
+    // Its own close handling: a record left half-entered is cancelled, never posted.
+    window->close();
+}
+
+void openLookupWindow(AppContext& context, const char* className, bool withNew)
+{
+    const LookupSpec* spec = findLookupSpec(QString::fromLatin1(className));
+    if (!spec)
+        return;
+    runRecordWindowModally(context, new LookupWindow(context, *spec), withNew);
+}
+
+} // namespace kestrin
