@@ -99,7 +99,6 @@ void FieldBinding::load()
         else
             e->setDateTime(field->asDateTime());
     }
-    m_editor->setEnabled(show || (m_dataset->isEditing()));
     m_loading = false;
 }
 

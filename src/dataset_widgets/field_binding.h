@@ -12,6 +12,7 @@ class Dataset;
 
 // Keeps one edit widget and one dataset field in step: the widget shows the current
 // row's value, and a change the user makes puts the dataset in edit mode and stores it.
+// Whether the widget is enabled is the window's business (browse and edit modes).
 // Understands QLineEdit, QPlainTextEdit, QTextEdit (plain or rich text), QComboBox,
 // QCheckBox (a yes/no flag: ticked "Yes", cleared "No", partly ticked null), QSpinBox,
 // QDoubleSpinBox is deliberately not supported (money must not pass through doubles),

@@ -1,6 +1,8 @@
 #include "master_windows.h"
 
+#include "client_windows_registration.h"
 #include "lookup_window.h"
+#include "people_windows_registration.h"
 #include "shell/main_window.h"
 
 namespace kestrin {
@@ -11,6 +13,8 @@ void registerMasterWindows(Tfrm_Main& mainWindow)
         mainWindow.registerWindow(spec.className, [spec](AppContext& context, QWidget* parent) {
             return new LookupWindow(context, spec, parent);
         });
+    registerClientWindows(mainWindow);
+    registerPeopleWindows(mainWindow);
 }
 
 } // namespace kestrin

@@ -194,6 +194,11 @@ void RecordWindow::newRecord()
     if (!m_editable->isActive())
         m_editable->open();
     m_editable->append();
+    // Again: bindings may have disabled the field while the new row did not exist yet.
+    if (m_firstEditWidget) {
+        m_firstEditWidget->setEnabled(true);
+        m_firstEditWidget->setFocus();
+    }
 }
 
 void RecordWindow::editRecord()
