@@ -99,6 +99,18 @@ int main(int argc, char** argv)
     shot(QStringLiteral("main_city_edit"));
     city->act_Cancel->trigger();
 
+    for (const char* className : {"Tfrm_Client", "Tfrm_Plumber", "Tfrm_Insurer", "Tfrm_Supplier"}) {
+        auto* window = qobject_cast<RecordWindow*>(main.embed(QString::fromLatin1(className)));
+        if (!window)
+            continue;
+        const QString name = QString::fromLatin1(className).mid(5).toLower();
+        shot(QStringLiteral("main_") + name);
+        window->Act_New->trigger();
+        shot(QStringLiteral("main_") + name + QStringLiteral("_new"));
+        window->act_Cancel->trigger();
+    }
+
+    city = qobject_cast<LookupWindow*>(main.embed(QStringLiteral("Tfrm_City")));
     city->grid()->editFilter();
     if (FilterEditorDialog* editor = city->grid()->filterEditor()) {
         editor->addCondition();
