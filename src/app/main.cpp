@@ -6,6 +6,7 @@
 
 #include "data/data_access.h"
 #include "masters/master_windows.h"
+#include "stock/stock_windows_registration.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
 #include "shell/app_context.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
         context = std::make_unique<AppContext>(AppContext{*data, messages, desktop});
         mainWindow = std::make_unique<Tfrm_Main>(*context);
         registerMasterWindows(*mainWindow);
+        registerStockWindows(*mainWindow);
     } catch (...) {
         // Without the data module or the main window there is nothing to log in to.
         showCurrentException(messages);

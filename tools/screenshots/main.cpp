@@ -9,6 +9,7 @@
 #include "grid/filter_editor_dialog.h"
 #include "masters/lookup_window.h"
 #include "masters/master_windows.h"
+#include "stock/stock_windows_registration.h"
 #include "platform/qt_desktop_services.h"
 #include "shell/app_context.h"
 #include "shell/db_setup.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv)
 
     Tfrm_Main main(context);
     registerMasterWindows(main);
+    registerStockWindows(main);
     main.applyLogin(QStringLiteral("Admin"));
     main.showMaximized();
     main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
     shot(QStringLiteral("main_city_edit"));
     city->act_Cancel->trigger();
 
-    for (const char* className : {"Tfrm_Client", "Tfrm_Plumber", "Tfrm_Insurer", "Tfrm_Supplier"}) {
+    for (const char* className : {"Tfrm_Client", "Tfrm_Plumber", "Tfrm_Insurer", "Tfrm_Supplier", "Tfrm_Inventory", "Tfrm_Location"}) {
         auto* window = qobject_cast<RecordWindow*>(main.embed(QString::fromLatin1(className)));
         if (!window)
             continue;

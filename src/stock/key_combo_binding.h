@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QComboBox;
+
+namespace kestrin {
+
+class Dataset;
+
+// A pick list that shows one column of a list dataset and stores another (the key) in a
+// field of an editable dataset: the location's employee shows full names and stores
+// EMPLOYEE_ID. The list is read again whenever its dataset is reopened.
+class KeyComboBinding : public QObject {
+    Q_OBJECT
+public:
+    KeyComboBinding(Dataset* list, QString textField, QString keyField, Dataset* target,
+                    QString targetField, QComboBox* combo, QObject* parent = nullptr);
+
+    void reloadItems();
+    void load();
+
+private:
+    void store(int index);
+
+    Dataset* m_list;
+    QString m_textField;
+    QString m_keyField;
+    Dataset* m_target;
+    QString m_targetField;
+    QPointer<QComboBox> m_combo;
+    bool m_loading = false;
+};
+
+} // namespace kestrin

@@ -1,0 +1,42 @@
+#include "location_rules.h"
+
+#include "data/data_access.h"
+#include "dataset/dataset.h"
+#include "dataset_widgets/field_binding.h"
+#include "shell/text_helpers.h"
+
+namespace kestrin {
+
+LocationCheck checkLocation(const Dataset& location)
+{
+    if (trimControl(location.field(QStringLiteral("LOCATION")).asString()).isEmpty())
+        return {LocationField::Location, QStringLiteral("Please insert a location")};
+    if (location.field(QStringLiteral("EMPLOYEE_ID")).isNull())
+        return {LocationField::Employee,
+                QStringLiteral("Please insert an employee responsible for this stock location")};
+    return {};
+}
+
+void normaliseLocation(Dataset& location)
+{
+    Field& name = location.field(QStringLiteral("LOCATION"));
+    const QString capitalised = capitalise(name.asString());
+    if (capitalised != name.asString())
+        name.setValue(capitalised);
+    Field& flag = location.field(QStringLiteral("DEFAULT_LOCATION"));
+    if (flag.isNull())
+        flag.setValue(noText);
+}
+
+void reopenStockLists(DataAccess& data)
+{
+    for (Dataset* list : {data.qry_Inv_Adj, data.qry_Inv_Trans, data.qry_Inventory}) {
+        // A list nobody has opened yet is read fresh when it is first opened anyway.
+        if (!list->isActive())
+            continue;
+        list->close();
+        list->open();
+    }
+}
+
+} // namespace kestrin

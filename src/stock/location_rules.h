@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+namespace kestrin {
+
+class DataAccess;
+class Dataset;
+
+enum class LocationField { None, Location, Employee };
+
+struct LocationCheck {
+    LocationField field = LocationField::None;
+    QString warning;
+    bool passed() const { return field == LocationField::None; }
+};
+
+// The location's name, then the employee responsible for it.
+LocationCheck checkLocation(const Dataset& location);
+// The name trimmed and capitalised; an untouched Default box is stored as "No", so the
+// flag is always one of the two.
+void normaliseLocation(Dataset& location);
+
+inline const QString locationCreated = QStringLiteral("created stock location");
+inline const QString locationEdited = QStringLiteral("edited stock location");
+inline const QString locationDeleted = QStringLiteral("deleted stock location ");
+
+// Quantities on hand only count movements at existing locations, so every list that
+// shows them is read again once a location changes.
+void reopenStockLists(DataAccess& data);
+
+} // namespace kestrin
