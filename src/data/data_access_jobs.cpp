@@ -2,6 +2,8 @@
 // The job's stock lines are movements and live with the other movements (stock file).
 #include "data_access.h"
 
+#include "jobs/rules/job_pricing.h"
+
 namespace kestrin {
 
 using namespace Qt::StringLiterals;
@@ -170,12 +172,27 @@ void DataAccess::setUpJobs()
     for (const ListColumn& column : jobListColumns)
         if (!column.label.isEmpty())
             qry_Job_Card->defineField(fieldNameOf(column.sql)).setLabel(column.label);
-    // Worked out per row by the job pricing rules; empty until those are in place.
+    // Worked out per row by the job pricing rules, with the tax rate of the settings row.
     qry_Job_Card->addCalculatedField(u"TAX"_s, db::ColumnType::Numeric, 2).setLabel(u"Tax"_s);
     qry_Job_Card->addCalculatedField(u"INVOICE_PRICE_INCL"_s, db::ColumnType::Numeric, 2)
         .setLabel(u"Invoice Price Incl"_s);
     qry_Job_Card->addCalculatedField(u"Amount_Due"_s, db::ColumnType::Numeric, 2)
         .setLabel(u"Amount Due"_s);
+    qry_Job_Card->addHook(DatasetEvent::CalcFields, [this](Dataset& jobs) {
+        const Field* rate = dt_Settings->isActive() && !dt_Settings->isEmpty()
+                                ? dt_Settings->findField(u"TAX_PERCENTAGE"_s)
+                                : nullptr;
+        const JobPricing row = priceJobListRow(
+            jobs.field(u"INVOICE_PRICE_EXCL"_s).value(), jobs.field(u"DISCOUNT"_s).value(),
+            rate ? rate->value() : QVariant(), jobs.field(u"EXCESS"_s).value(),
+            jobs.field(u"INSURANCE_PAYMENT"_s).value());
+        auto store = [&jobs](const QString& name, const std::optional<Decimal>& value) {
+            jobs.field(name).setValue(value ? QVariant::fromValue(*value) : QVariant());
+        };
+        store(u"TAX"_s, row.tax);
+        store(u"INVOICE_PRICE_INCL"_s, row.priceIncl);
+        store(u"Amount_Due"_s, row.amountDue);
+    });
     qry_Job_Card->setFiltered(true);
 
     // The job record: the list's current job with its client, plumber and insurer.

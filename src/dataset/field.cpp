@@ -163,8 +163,8 @@ QString Field::formatValue(const QVariant& v) const
     if (v.isNull())
         return {};
     if (m_type == db::ColumnType::Numeric && v.userType() == qMetaTypeId<Decimal>()) {
-        const Decimal d = v.value<Decimal>();
-        return d.toString(std::min(2, d.scale()));
+        // Money shows its two decimals; a computed value keeps any further digits it has.
+        return v.value<Decimal>().toString(m_decimals);
     }
     const QString text = variantToText(v);
     if (!m_displayMask.isEmpty())
