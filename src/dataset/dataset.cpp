@@ -469,12 +469,7 @@ void Dataset::cancel()
         return;
     if (m_state == DatasetState::Insert) {
         emit structureAboutToChange();
-        const int raw = m_visible[size_t(m_current)];
-        m_records.erase(m_records.begin() + raw);
-        m_visible.erase(m_visible.begin() + m_current);
-        for (int& v : m_visible)
-            if (v > raw)
-                --v;
+        removeCurrentRecord();
         m_oldRecord.reset();
         m_modified = false;
         m_state = DatasetState::Browse;
@@ -489,6 +484,16 @@ void Dataset::cancel()
         emit rowChanged(m_current);
     }
     runHooks(DatasetEvent::AfterCancel);
+}
+
+void Dataset::removeCurrentRecord()
+{
+    const int raw = m_visible[size_t(m_current)];
+    m_records.erase(m_records.begin() + raw);
+    m_visible.erase(m_visible.begin() + m_current);
+    for (int& v : m_visible)
+        if (v > raw)
+            --v;
 }
 
 void Dataset::deleteRecord()
@@ -513,12 +518,7 @@ void Dataset::deleteRecord()
     remove.execute();
 
     emit structureAboutToChange();
-    const int raw = m_visible[size_t(m_current)];
-    m_records.erase(m_records.begin() + raw);
-    m_visible.erase(m_visible.begin() + m_current);
-    for (int& v : m_visible)
-        if (v > raw)
-            --v;
+    removeCurrentRecord();
     emit structureChanged();
     setCurrent(std::min(m_current, recordCount() - 1), true);
     runHooks(DatasetEvent::AfterDelete);

@@ -187,6 +187,8 @@ private:
     Record* currentRecord();
     const Record* currentRecord() const;
     void checkRequired();
+    // Drops the current row from the cache (the caller announces the change).
+    void removeCurrentRecord();
     void clearStatements();
 
     QString m_name;
