@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(one(app, "SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 5"), number);
         QCOMPARE(one(app, "SELECT DOC_TYPE FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 5"), docType);
         QCOMPARE(one(app, "SELECT " + dated + " FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 5"),
-                 today.toString(Qt::ISODate));
+                 today.toString(QStringLiteral("yyyy/MM/dd")));
         QCOMPARE(app.data.dt_Job_Card->field("INVOICE_NO").asString(), number);
     }
 
@@ -301,7 +301,7 @@ private slots:
                  "0/0.00/50.00/0.00");
         QCOMPARE(one(app, "SELECT DOC_TYPE FROM TBL_JOB_CARD"), "Job Card");
         QCOMPARE(one(app, "SELECT COALESCE(OPTIONS, '') FROM TBL_JOB_CARD"), options);
-        QCOMPARE(one(app, "SELECT BOOKED_DATE FROM TBL_JOB_CARD"), "2026-12-14");
+        QCOMPARE(one(app, "SELECT BOOKED_DATE FROM TBL_JOB_CARD"), "2026/12/14");
         QCOMPARE(app.column("SELECT DESCRIPTION || ':' || RECORD_NO FROM TBL_AUDIT"),
                  QStringList{"edited job card:5"});
     }

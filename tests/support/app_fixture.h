@@ -5,6 +5,8 @@
 // in a temporary folder.
 
 #include "data/data_access.h"
+#include "database/statement.h"
+#include "dataset/field.h"
 #include "shell/app_context.h"
 #include "support/scripted_services.h"
 #include "support/test_database.h"
@@ -42,7 +44,7 @@ struct AppFixture {
         db::Statement s(data.db_Kestrin, data.tr_Default, sql);
         s.open();
         while (s.fetch())
-            values << s.value(0).toString();
+            values << variantToText(s.value(0)); // money exactly, dates as shown
         return values;
     }
 };
