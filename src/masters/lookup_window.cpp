@@ -17,9 +17,9 @@
 
 namespace kestrin {
 
-const QList<LookupSpec>& lookupSpecs()
+const QList<LookupList>& lookupLists()
 {
-    static const QList<LookupSpec> specs = {
+    static const QList<LookupList> lists = {
         {"Tfrm_Job_Type", "Job Type", "dt_Job_Type", "JOB_TYPE", "Job Type",
          "The type of job e.g. leaking geyser", "Please insert a job type.", "created job type",
          "edited job type", "deleted job type", false, 16},
@@ -37,39 +37,39 @@ const QList<LookupSpec>& lookupSpecs()
          "The type of payment e.g cash, cheque, etc.", "Please insert a payment type.",
          "created payment type", "edited payment type", "deleted payment type", false, 20},
     };
-    return specs;
+    return lists;
 }
 
-const LookupSpec* findLookupSpec(const QString& className)
+const LookupList* findLookupList(const QString& className)
 {
-    for (const LookupSpec& spec : lookupSpecs())
-        if (spec.className == className)
-            return &spec;
+    for (const LookupList& list : lookupLists())
+        if (list.className == className)
+            return &list;
     return nullptr;
 }
 
-LookupWindow::LookupWindow(AppContext& context, const LookupSpec& spec, QWidget* parent)
-    : RecordWindow(context, spec.className, spec.caption, context.data.dataset(spec.datasetName),
+LookupWindow::LookupWindow(AppContext& context, const LookupList& list, QWidget* parent)
+    : RecordWindow(context, list.className, list.caption, context.data.dataset(list.datasetName),
                    parent),
-      m_spec(spec), m_editor(new QLineEdit(this)),
-      m_grid(new DataGrid(editable(), {spec.field}, this))
+      m_lookup(list), m_editor(new QLineEdit(this)),
+      m_grid(new DataGrid(editable(), {list.field}, this))
 {
     Dataset* data = editable();
     if (!data->isActive())
         data->open();
 
-    m_editor->setObjectName(spec.field);
+    m_editor->setObjectName(list.field);
     m_editor->setMaxLength(50);
-    m_editor->setToolTip(spec.hint);
-    m_editor->setStatusTip(spec.hint);
-    new FieldBinding(data, spec.field, m_editor, this);
+    m_editor->setToolTip(list.hint);
+    m_editor->setStatusTip(list.hint);
+    new FieldBinding(data, list.field, m_editor, this);
 
-    auto* label = new QLabel(spec.label + u':', this);
+    auto* label = new QLabel(list.label + u':', this);
     label->setBuddy(m_editor);
-    label->setToolTip(spec.hint);
-    label->setStatusTip(spec.hint);
+    label->setToolTip(list.hint);
+    label->setStatusTip(list.hint);
 
-    auto* details = new QGroupBox(spec.caption, this);
+    auto* details = new QGroupBox(list.caption, this);
     auto* form = new QFormLayout(details);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow(label, m_editor);
@@ -89,16 +89,16 @@ LookupWindow::LookupWindow(AppContext& context, const LookupSpec& spec, QWidget*
 
 bool LookupWindow::checkRecord()
 {
-    if (m_spec.emptyWarning.isEmpty())
+    if (m_lookup.emptyWarning.isEmpty())
         return true;
-    if (trimControl(editable()->field(m_spec.field).asString()).isEmpty())
-        return refuse(m_spec.emptyWarning, m_editor);
+    if (trimControl(editable()->field(m_lookup.field).asString()).isEmpty())
+        return refuse(m_lookup.emptyWarning, m_editor);
     return true;
 }
 
 void LookupWindow::normaliseRecord()
 {
-    Field& field = editable()->field(m_spec.field);
+    Field& field = editable()->field(m_lookup.field);
     const QString text = capitalise(field.asString());
     // An empty text stays empty, so the required rule of the dataset can refuse it.
     if (text.isEmpty())
@@ -109,7 +109,7 @@ void LookupWindow::normaliseRecord()
 
 QString LookupWindow::auditRecordText() const
 {
-    return editable()->field(m_spec.field).asString();
+    return editable()->field(m_lookup.field).asString();
 }
 
 } // namespace kestrin

@@ -9,7 +9,7 @@ namespace kestrin {
 class DataGrid;
 
 // What tells one simple lookup list from another.
-struct LookupSpec {
+struct LookupList {
     QString className;     // Tfrm_City
     QString caption;       // "City"
     QString datasetName;   // dt_City
@@ -26,29 +26,29 @@ struct LookupSpec {
 
 // The six one-column lists: job types, suburbs, cities, employee types, advert types and
 // payment types.
-const QList<LookupSpec>& lookupSpecs();
-const LookupSpec* findLookupSpec(const QString& className);
+const QList<LookupList>& lookupLists();
+const LookupList* findLookupList(const QString& className);
 
 class LookupWindow : public RecordWindow {
     Q_OBJECT
 public:
-    LookupWindow(AppContext& context, const LookupSpec& spec, QWidget* parent = nullptr);
+    LookupWindow(AppContext& context, const LookupList& list, QWidget* parent = nullptr);
 
     QLineEdit* editor() const { return m_editor; }
     DataGrid* grid() const { return m_grid; }
-    const LookupSpec& spec() const { return m_spec; }
+    const LookupList& list() const { return m_lookup; }
 
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return m_spec.created; }
-    QString editedDescription() const override { return m_spec.edited; }
-    QString deletedDescription() const override { return m_spec.deleted; }
+    QString createdDescription() const override { return m_lookup.created; }
+    QString editedDescription() const override { return m_lookup.edited; }
+    QString deletedDescription() const override { return m_lookup.deleted; }
     QString auditRecordText() const override;
-    bool refreshAfterDeclinedDelete() const override { return m_spec.refreshAfterDeclinedDelete; }
+    bool refreshAfterDeclinedDelete() const override { return m_lookup.refreshAfterDeclinedDelete; }
 
 private:
-    LookupSpec m_spec;
+    LookupList m_lookup;
     QLineEdit* m_editor;
     DataGrid* m_grid;
 };

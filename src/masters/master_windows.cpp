@@ -9,9 +9,9 @@ namespace kestrin {
 
 void registerMasterWindows(Tfrm_Main& mainWindow)
 {
-    for (const LookupSpec& spec : lookupSpecs())
-        mainWindow.registerWindow(spec.className, [spec](AppContext& context, QWidget* parent) {
-            return new LookupWindow(context, spec, parent);
+    for (const LookupList& list : lookupLists())
+        mainWindow.registerWindow(list.className, [list](AppContext& context, QWidget* parent) {
+            return new LookupWindow(context, list, parent);
         });
     registerClientWindows(mainWindow);
     registerPeopleWindows(mainWindow);

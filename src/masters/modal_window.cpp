@@ -29,10 +29,10 @@ void runRecordWindowModally(AppContext& context, RecordWindow* window, bool with
 
 void openLookupWindow(AppContext& context, const char* className, bool withNew)
 {
-    const LookupSpec* spec = findLookupSpec(QString::fromLatin1(className));
-    if (!spec)
+    const LookupList* list = findLookupList(QString::fromLatin1(className));
+    if (!list)
         return;
-    runRecordWindowModally(context, new LookupWindow(context, *spec), withNew);
+    runRecordWindowModally(context, new LookupWindow(context, *list), withNew);
 }
 
 } // namespace kestrin

@@ -15,10 +15,10 @@ using namespace kestrin;
 
 namespace {
 
-QString tableOf(const LookupSpec& spec)
+QString tableOf(const LookupList& list)
 {
-    return spec.datasetName == "dt_Advert" ? QStringLiteral("TBL_ADVERT")
-                                           : "TBL_" + spec.datasetName.mid(3).toUpper();
+    return list.datasetName == "dt_Advert" ? QStringLiteral("TBL_ADVERT")
+                                           : "TBL_" + list.datasetName.mid(3).toUpper();
 }
 
 void type(QLineEdit* edit, const QString& text)
@@ -32,8 +32,8 @@ void type(QLineEdit* edit, const QString& text)
 void eachList_data()
 {
     QTest::addColumn<QString>("className");
-    for (const LookupSpec& spec : lookupSpecs())
-        QTest::newRow(qPrintable(spec.className)) << spec.className;
+    for (const LookupList& list : lookupLists())
+        QTest::newRow(qPrintable(list.className)) << list.className;
 }
 
 class TestLookupWindows : public QObject {
@@ -43,9 +43,9 @@ private slots:
     void blanksAreRefused()
     {
         QFETCH(QString, className);
-        const LookupSpec& spec = *findLookupSpec(className);
+        const LookupList& list = *findLookupList(className);
         test::AppFixture app;
-        LookupWindow window(app.context, spec);
+        LookupWindow window(app.context, list);
         window.show();
         window.Act_New->trigger();
         QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
@@ -53,55 +53,55 @@ private slots:
         window.act_Save->trigger();
 
         QCOMPARE(app.messages.shown.size(), 1);
-        if (spec.emptyWarning.isEmpty()) {
+        if (list.emptyWarning.isEmpty()) {
             // no check of its own: the dataset's required rule refuses the post
             QCOMPARE(app.messages.shown[0].kind, MessageKind::Error);
-            QCOMPARE(app.messages.last(), "Field '" + spec.label + "' must have a value");
+            QCOMPARE(app.messages.last(), "Field '" + list.label + "' must have a value");
         } else {
             QCOMPARE(app.messages.shown[0].kind, MessageKind::Warning);
-            QCOMPARE(app.messages.last(), spec.emptyWarning);
+            QCOMPARE(app.messages.last(), list.emptyWarning);
         }
         QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
         QVERIFY(window.editable()->isEditing());
-        QVERIFY(app.column("SELECT COUNT(*) FROM " + tableOf(spec)).first() == "0");
+        QVERIFY(app.column("SELECT COUNT(*) FROM " + tableOf(list)).first() == "0");
     }
 
     void textIsCapitalisedAndAudited_data() { eachList_data(); }
     void textIsCapitalisedAndAudited()
     {
         QFETCH(QString, className);
-        const LookupSpec& spec = *findLookupSpec(className);
+        const LookupList& list = *findLookupList(className);
         test::AppFixture app;
-        LookupWindow window(app.context, spec);
+        LookupWindow window(app.context, list);
         window.show();
         window.Act_New->trigger();
         type(window.editor(), "  sea point  ");
         window.act_Save->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
         QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
-        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)),
+        QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
                  QStringList{"Sea Point"});
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
-                 QStringList{spec.created + "|Sea Point|Admin"});
+                 QStringList{list.created + "|Sea Point|Admin"});
         QCOMPARE(window.grid()->footerText(), "1 Records");
 
         window.act_Edit->trigger();
         type(window.editor(), "CAPE TOWN");
         window.act_Save->trigger();
-        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)),
+        QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
                  QStringList{"Cape Town"});
         QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
-                 spec.edited);
-        QCOMPARE(window.editable()->field(spec.field).asString(), "Cape Town");
+                 list.edited);
+        QCOMPARE(window.editable()->field(list.field).asString(), "Cape Town");
     }
 
     void deleteAsksAndAudits_data() { eachList_data(); }
     void deleteAsksAndAudits()
     {
         QFETCH(QString, className);
-        const LookupSpec& spec = *findLookupSpec(className);
+        const LookupList& list = *findLookupList(className);
         test::AppFixture app;
-        LookupWindow window(app.context, spec);
+        LookupWindow window(app.context, list);
         window.show();
 
         window.act_Delete->trigger();
@@ -119,25 +119,25 @@ private slots:
         app.messages.answer({MessageAnswer::No});
         window.act_Delete->trigger();
         QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
-        QCOMPARE(app.column("SELECT COUNT(*) FROM " + tableOf(spec)).first(), "2");
+        QCOMPARE(app.column("SELECT COUNT(*) FROM " + tableOf(list)).first(), "2");
         // some lists go back to their first row after No
-        QCOMPARE(window.editable()->recNo(), spec.refreshAfterDeclinedDelete ? 0 : 1);
+        QCOMPARE(window.editable()->recNo(), list.refreshAfterDeclinedDelete ? 0 : 1);
 
         window.editable()->moveTo(1);
         app.messages.answer({MessageAnswer::Yes});
         window.act_Delete->trigger();
-        QCOMPARE(app.column("SELECT " + spec.field + " FROM " + tableOf(spec)), QStringList{"Alpha"});
+        QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)), QStringList{"Alpha"});
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
-                 spec.deleted + "|Beta");
+                 list.deleted + "|Beta");
         QCOMPARE(window.grid()->footerText(), "1 Records");
     }
 
     void closingDropsAnUnsavedRecord()
     {
-        const LookupSpec& spec = *findLookupSpec("Tfrm_Suburb");
+        const LookupList& list = *findLookupList("Tfrm_Suburb");
         test::AppFixture app;
         {
-            LookupWindow window(app.context, spec);
+            LookupWindow window(app.context, list);
             window.show();
             window.Act_New->trigger();
             type(window.editor(), "Muizenberg");
@@ -179,7 +179,7 @@ private slots:
     {
         test::AppFixture app;
         app.context.openWithNew = true;
-        LookupWindow window(app.context, *findLookupSpec("Tfrm_City"));
+        LookupWindow window(app.context, *findLookupList("Tfrm_City"));
         window.show();
         QVERIFY(!app.context.openWithNew);
         QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
