@@ -136,12 +136,8 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     connect(act_Copy, &QAction::triggered, this,
             [this, &messages] { runCommand(messages, [this] { copyAddress(); }); });
     connect(m_form.Copy, &QPushButton::clicked, act_Copy, &QAction::trigger);
-    connect(m_form.SuburbEllipsis, &QToolButton::clicked, this, [this, &messages] {
-        runCommand(messages, [this] { openLookupWindow(this->context(), "Tfrm_Suburb"); });
-    });
-    connect(m_form.CityEllipsis, &QToolButton::clicked, this, [this, &messages] {
-        runCommand(messages, [this] { openLookupWindow(this->context(), "Tfrm_City"); });
-    });
+    connectLookupButton(context, m_form.SuburbEllipsis, "Tfrm_Suburb");
+    connectLookupButton(context, m_form.CityEllipsis, "Tfrm_City");
 }
 
 Tfrm_Client::~Tfrm_Client()

@@ -3,7 +3,9 @@
 #include "lookup_window.h"
 #include "platform/desktop_services.h"
 #include "shell/app_context.h"
+#include "shell/kestrin_application.h"
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QVBoxLayout>
 
@@ -33,6 +35,13 @@ void openLookupWindow(AppContext& context, const char* className, bool withNew)
     if (!list)
         return;
     runRecordWindowModally(context, new LookupWindow(context, *list), withNew);
+}
+
+void connectLookupButton(AppContext& context, QAbstractButton* button, const char* className)
+{
+    QObject::connect(button, &QAbstractButton::clicked, button, [&context, className] {
+        runCommand(context.messages, [&context, className] { openLookupWindow(context, className); });
+    });
 }
 
 } // namespace kestrin

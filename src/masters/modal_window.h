@@ -1,5 +1,7 @@
 #pragma once
 
+class QAbstractButton;
+
 namespace kestrin {
 
 struct AppContext;
@@ -13,5 +15,9 @@ void runRecordWindowModally(AppContext& context, RecordWindow* window, bool with
 
 // The same for one of the lookup lists by class name ("Tfrm_Suburb").
 void openLookupWindow(AppContext& context, const char* className, bool withNew = true);
+
+// Makes a "..." button beside a lookup field open that lookup list starting a new record;
+// an error on the way is shown and the calling window goes on.
+void connectLookupButton(AppContext& context, QAbstractButton* button, const char* className);
 
 } // namespace kestrin

@@ -130,15 +130,9 @@ QWidget* Tfrm_Plumber::createFieldsTab()
     m_cityButton = ellipsisButton(QStringLiteral("Click here to add a new city"), group);
     m_suburbButton = ellipsisButton(QStringLiteral("Click here to add a new suburb"), group);
     m_typeButton = ellipsisButton(QStringLiteral("Click here to add a new employee type"), group);
-    MessageService& messages = context().messages;
-    auto opens = [this, &messages](QToolButton* button, const char* className) {
-        connect(button, &QToolButton::clicked, this, [this, &messages, className] {
-            runCommand(messages, [this, className] { openLookupWindow(context(), className); });
-        });
-    };
-    opens(m_cityButton, "Tfrm_City");
-    opens(m_suburbButton, "Tfrm_Suburb");
-    opens(m_typeButton, "Tfrm_Emp_Type");
+    connectLookupButton(context(), m_cityButton, "Tfrm_City");
+    connectLookupButton(context(), m_suburbButton, "Tfrm_Suburb");
+    connectLookupButton(context(), m_typeButton, "Tfrm_Emp_Type");
 
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;

@@ -130,14 +130,8 @@ QWidget* Tfrm_Supplier::createFieldsTab()
 
     m_cityButton = ellipsisButton(QStringLiteral("Click here to add a new city"), group);
     m_suburbButton = ellipsisButton(QStringLiteral("Click here to add a new suburb"), group);
-    MessageService& messages = context().messages;
-    auto opens = [this, &messages](QToolButton* button, const char* className) {
-        connect(button, &QToolButton::clicked, this, [this, &messages, className] {
-            runCommand(messages, [this, className] { openLookupWindow(context(), className); });
-        });
-    };
-    opens(m_cityButton, "Tfrm_City");
-    opens(m_suburbButton, "Tfrm_Suburb");
+    connectLookupButton(context(), m_cityButton, "Tfrm_City");
+    connectLookupButton(context(), m_suburbButton, "Tfrm_Suburb");
 
     auto* left = new QFormLayout;
     auto* right = new QFormLayout;
