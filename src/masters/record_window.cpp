@@ -261,12 +261,17 @@ void RecordWindow::deleteRecord()
         }
         return;
     }
-    if (!referenceCheck())
+    if (!referenceCheck() || !removeRecord(auditRecordText()))
         return;
-    writeAudit(m_context, deletedDescription(), auditRecordText());
-    m_editable->deleteRecord();
     setMode(Mode::Browse);
     refreshList();
+}
+
+bool RecordWindow::removeRecord(const QString& recordText)
+{
+    writeAudit(m_context, deletedDescription(), recordText);
+    m_editable->deleteRecord();
+    return true;
 }
 
 void RecordWindow::cancelRecord()

@@ -77,6 +77,9 @@ protected:
     virtual QString auditRecordText() const = 0;
     // False (after its own message) when other records still use this one.
     virtual bool referenceCheck() { return true; }
+    // Writes the deleted audit row and deletes the current record; false when the record
+    // stays (after the window's own message), which ends the Delete command there.
+    virtual bool removeRecord(const QString& recordText);
     // Some lists go back to their first row when the delete question is answered No.
     virtual bool refreshAfterDeclinedDelete() const { return false; }
     // Larger windows with tabs show the tab holding the main fields.

@@ -80,12 +80,6 @@ Tfrm_Inventory::Tfrm_Inventory(AppContext& context, QWidget* parent)
     setList(m_items, m_list);
     keepLayout(m_items);
     keepLayout(m_transactions);
-
-    // A refused deletion has a message of its own, and its audit row is only written once
-    // the item is really gone.
-    disconnect(act_Delete, &QAction::triggered, this, nullptr);
-    connect(act_Delete, &QAction::triggered, this,
-            [this] { runCommand(this->context().messages, [this] { deleteItem(); }); });
 }
 
 Tfrm_Inventory::~Tfrm_Inventory() = default;
@@ -128,28 +122,18 @@ bool Tfrm_Inventory::referenceCheck()
     return false;
 }
 
-void Tfrm_Inventory::deleteItem()
+// A refused deletion has a message of its own, and its audit row is only written once
+// the item is really gone.
+bool Tfrm_Inventory::removeRecord(const QString& recordText)
 {
-    if (!m_list->isActive() || m_list->isEmpty()) {
-        context().messages.show(MessageKind::Confirmation,
-                                QStringLiteral("There are no records to delete."),
-                                MessageButtons::Ok);
-        return;
-    }
-    if (!context().messages.confirm(QStringLiteral("Are you sure you want to delete this record?")))
-        return;
-    const QString stockCode = auditRecordText();
     try {
-        if (!referenceCheck())
-            return;
         editable()->deleteRecord();
     } catch (const db::DatabaseError&) {
         context().messages.error(inventoryDeleteRefused);
-        return;
+        return false;
     }
-    writeAudit(context(), deletedDescription(), stockCode);
-    setMode(Mode::Browse);
-    refreshList();
+    writeAudit(context(), deletedDescription(), recordText);
+    return true;
 }
 
 void Tfrm_Inventory::refreshList()

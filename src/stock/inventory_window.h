@@ -40,6 +40,7 @@ protected:
     QString deletedDescription() const override { return QStringLiteral("deleted inventory"); }
     QString auditRecordText() const override;
     bool referenceCheck() override;
+    bool removeRecord(const QString& recordText) override;
     void showMainTab() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -47,7 +48,6 @@ protected:
 private:
     QWidget* createMainPage();
     QWidget* createDetailPage();
-    void deleteItem();
 
     Dataset* m_list;
     Dataset* m_movements;
