@@ -24,4 +24,11 @@ private:
     QString m_fieldName;
 };
 
+// A post or command stopped after the user was already told why (a line check's own
+// message): whoever catches it stops quietly, with the record still open for editing.
+class SilentAbort : public std::exception {
+public:
+    const char* what() const noexcept override { return "aborted"; }
+};
+
 } // namespace kestrin
