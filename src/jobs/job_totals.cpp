@@ -1,0 +1,88 @@
+#include "jobs/job_totals.h"
+
+#include "data/data_access.h"
+#include "database/statement.h"
+#include "jobs/rules/job_pricing.h"
+
+#include <stdexcept>
+
+namespace kestrin {
+
+namespace {
+
+// A box still holding text that is no number counts as empty: the totals show blank
+// until it reads as one.
+std::optional<Decimal> numberOf(const QVariant& value)
+{
+    try {
+        return decimalOf(value);
+    } catch (const std::invalid_argument&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<Decimal> fieldNumber(const Dataset& dataset, const char* name)
+{
+    const Field* field = dataset.findField(QString::fromLatin1(name));
+    return field ? numberOf(field->value()) : std::nullopt;
+}
+
+// Read again each time: the rate may have been changed in the settings since the job
+// was opened.
+std::optional<Decimal> currentTaxPercent(DataAccess& data)
+{
+    Dataset& settings = *data.dt_Settings;
+    if (!settings.isActive())
+        settings.open();
+    else if (!settings.isEditing())
+        settings.refresh();
+    if (settings.isEmpty())
+        return std::nullopt;
+    return fieldNumber(settings, "TAX_PERCENTAGE");
+}
+
+} // namespace
+
+std::optional<Decimal> jobTotalExcl(DataAccess& data, const QVariant& jobCardId)
+{
+    db::Statement s(data.db_Kestrin, data.tr_Default,
+                    QStringLiteral(" SELECT SUM((SELLING_PRICE - SELLING_PRICE * ITEM_DISCOUNT "
+                                   "/ 100) * QUANTITY) AS INVOICE_PRICE_EXCL\n"
+                                   " FROM TBL_INV_TRANS \n"
+                                   " WHERE JOB_CARD_ID = :JOB_CARD_ID "));
+    s.setParam(QStringLiteral("JOB_CARD_ID"), jobCardId);
+    s.open();
+    const std::optional<Decimal> total = s.fetch() ? decimalOf(s.value(0)) : std::nullopt;
+    s.close();
+    return total ? std::optional(total->normalized()) : std::nullopt;
+}
+
+JobRecordTotals computeJobRecordTotals(DataAccess& data, const Dataset& job)
+{
+    JobRecordTotals totals;
+    if (!job.isActive() || job.isEmpty())
+        return totals;
+    totals.totalExcl = jobTotalExcl(data, job.field(QStringLiteral("JOB_CARD_ID")).value());
+    const JobPricing pricing =
+        priceJob({.totalExcl = totals.totalExcl,
+                  .discountPercent = fieldNumber(job, "DISCOUNT"),
+                  .taxPercent = currentTaxPercent(data),
+                  .excess = fieldNumber(job, "EXCESS"),
+                  .insurancePayment = fieldNumber(job, "INSURANCE_PAYMENT")});
+    totals.tax = pricing.tax;
+    totals.priceIncl = pricing.priceIncl;
+    totals.amountDue = pricing.amountDue;
+    totals.timeTaken = timeTakenHours(job.field(QStringLiteral("TIME_START")).asDateTime(),
+                                      job.field(QStringLiteral("TIME_FINISH")).asDateTime());
+    return totals;
+}
+
+void applyPaidFlag(Dataset& job, bool paid, const std::optional<Decimal>& amountDue)
+{
+    QVariant payment = QVariant::fromValue(Decimal());
+    if (paid)
+        payment = amountDue ? QVariant::fromValue(*amountDue) : QVariant();
+    job.field(QStringLiteral("PAYMENT_AMOUNT")).setValue(payment);
+}
+
+} // namespace kestrin
