@@ -60,7 +60,7 @@ DataGrid::DataGrid(Dataset* dataset, const QStringList& fieldNames, QWidget* par
     // Without this, switching sorting on would sort by the first column at once.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(true);
-    connect(header, &QHeaderView::sectionMoved, this, &DataGrid::updateIndentation);
+    connect(header, &QHeaderView::sectionMoved, this, &DataGrid::columnsRearranged);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& at) {
         const int column = header->logicalIndexAt(at);
@@ -141,10 +141,12 @@ QModelIndex DataGrid::viewIndex(int datasetRow) const
 
 void DataGrid::afterModelReset()
 {
+    // Headings open, detail rows closed until the user opens them.
     if (d->grouped->isGrouped()) {
-        for (int row = 0; row < d->grouped->rowCount(); ++row)
+        for (int row = 0; row < d->grouped->rowCount(); ++row) {
             m_view->setFirstColumnSpanned(row, {}, true);
-        m_view->expandAll();
+            m_view->expand(d->grouped->index(row, 0));
+        }
     }
     showCurrentRow();
     updateFooter();
@@ -237,10 +239,35 @@ int DataGrid::indentOf(const QString& field) const
     return field == d->indentedField ? m_view->indentation() : 0;
 }
 
+void DataGrid::columnsRearranged()
+{
+    updateIndentation();
+    updateDetailColumns();
+}
+
+// Detail rows fill the columns shown from the left, so moving or hiding a column
+// never hides a detail value.
+void DataGrid::updateDetailColumns()
+{
+    if (!d->grouped->hasDetailRows())
+        return;
+    const QHeaderView* header = m_view->header();
+    std::vector<int> detailOf(size_t(header->count()), -1);
+    int next = 0;
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical))
+            detailOf[size_t(logical)] = next++;
+    }
+    d->grouped->setDetailColumns(std::move(detailOf));
+    m_view->viewport()->update();
+}
+
 void DataGrid::updateIndentation()
 {
     QString first;
-    if (d->grouped->isGrouped()) {
+    // Rows under a heading or with an expander are indented.
+    if (d->grouped->isGrouped() || d->grouped->hasDetailRows()) {
         const QStringList shown = columnOrder();
         if (!shown.isEmpty() && isColumnVisible(shown.first()))
             first = shown.first();
@@ -275,7 +302,7 @@ void DataGrid::setColumnVisible(const QString& fieldName, bool visible)
             d->indentedField.clear();
         header->hideSection(logical);
     }
-    updateIndentation();
+    columnsRearranged();
     showCurrentRow();
 }
 
@@ -307,8 +334,22 @@ Qt::SortOrder DataGrid::sortOrder() const
 void DataGrid::groupBy(const QString& fieldName)
 {
     d->grouped->setGroupField(fieldName);
-    m_view->setRootIsDecorated(d->grouped->isGrouped());
+    m_view->setRootIsDecorated(d->grouped->isGrouped() || d->grouped->hasDetailRows());
     updateIndentation();
+}
+
+void DataGrid::setRowForeground(std::function<QVariant(int datasetRow)> colourOf)
+{
+    d->grouped->setRowForeground(std::move(colourOf));
+}
+
+void DataGrid::setDetailRows(Dataset* detail, const QString& linkField,
+                             const QStringList& detailFields)
+{
+    d->grouped->setDetailRows(detail, linkField, detailFields);
+    m_view->setRootIsDecorated(d->grouped->isGrouped() || d->grouped->hasDetailRows());
+    updateIndentation();
+    updateDetailColumns();
 }
 
 QString DataGrid::groupField() const

@@ -3,8 +3,10 @@
 #include "grid/grid_filter.h"
 
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -68,6 +70,16 @@ public:
     void groupBy(const QString& fieldName);
     QString groupField() const;
 
+    // Each row's text in the colour the function gives for its dataset row, in
+    // every cell; an invalid value leaves the default. Headings keep theirs.
+    void setRowForeground(std::function<QVariant(int datasetRow)> colourOf);
+
+    // Makes each row expandable into the rows of the detail dataset whose link
+    // field holds the row's value of that field, under a heading line with the
+    // detail fields' labels. The detail fields fill the columns shown from the
+    // left, whichever those are. The detail dataset is opened by its owner.
+    void setDetailRows(Dataset* detail, const QString& linkField, const QStringList& detailFields);
+
     // The menu of the column header: a tick per column, grouping. Shown on a
     // right click.
     QMenu* createHeaderMenu(const QString& fieldName);
@@ -117,6 +129,8 @@ private:
     void updateFooter();
     int indentOf(const QString& field) const;
     void updateIndentation();
+    void updateDetailColumns();
+    void columnsRearranged();
     void applyFilter(const GridFilter& filter, const QString& sql);
 
     Dataset* m_dataset;

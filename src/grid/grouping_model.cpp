@@ -16,8 +16,10 @@ namespace kestrin {
 namespace {
 
 // Internal id of top-level rows (headings, or every row when flat); a data row
-// under group g carries g + 1.
+// under group g carries g + 1; a detail row carries the sorted row of its list
+// row with the top bit set.
 constexpr quintptr topLevel = 0;
+constexpr quintptr detailBit = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
 // Rows fall in one group when their values read the same; blank is a group of
 // its own.
@@ -110,16 +112,19 @@ void GroupingModel::setGroupField(const QString& fieldName)
     endResetModel();
 }
 
-QVariant GroupingModel::groupValueOfSortedRow(int sortedRow) const
+int GroupingModel::datasetRowOfSorted(int sortedRow) const
+{
+    const QModelIndex sortedIndex = m_sorted->index(sortedRow, 0);
+    return sortedIndex.isValid() ? m_sorted->mapToSource(sortedIndex).row() : sortedRow;
+}
+
+QVariant GroupingModel::valueOfSortedRow(int sortedRow, const QString& fieldName) const
 {
     const Dataset* dataset = m_base->dataset();
-    const Field* field = dataset->findField(m_groupField);
+    const Field* field = dataset->findField(fieldName);
     if (!field)
         return {};
-    const QModelIndex sortedIndex = m_sorted->index(sortedRow, 0);
-    const int datasetRow =
-        sortedIndex.isValid() ? m_sorted->mapToSource(sortedIndex).row() : sortedRow;
-    return dataset->rowValue(datasetRow, field->index());
+    return dataset->rowValue(datasetRowOfSorted(sortedRow), field->index());
 }
 
 void GroupingModel::rebuild()
@@ -127,13 +132,14 @@ void GroupingModel::rebuild()
     m_groups.clear();
     m_groupOf.clear();
     m_positionOf.clear();
+    rebuildDetails();
     if (!isGrouped())
         return;
 
     const int rows = m_sorted->rowCount();
     QHash<QString, int> groupByKey;
     for (int row = 0; row < rows; ++row) {
-        const QVariant value = groupValueOfSortedRow(row);
+        const QVariant value = valueOfSortedRow(row, m_groupField);
         const QString key = groupKey(value);
         auto it = groupByKey.find(key);
         if (it == groupByKey.end()) {
@@ -162,6 +168,153 @@ void GroupingModel::rebuild()
         }
 }
 
+// ---------------------------------------------------------------------------------------
+// detail rows
+
+void GroupingModel::setDetailRows(Dataset* detail, const QString& linkField,
+                                  const QStringList& detailFields)
+{
+    beginResetModel();
+    if (m_detail)
+        disconnect(m_detail, nullptr, this, nullptr);
+    m_detail = detail;
+    m_linkField = linkField;
+    m_detailFields = detailFields;
+    if (detail) {
+        // The detail list is read-only and small; any change of it simply rebuilds.
+        connect(detail, &Dataset::structureAboutToChange, this, &GroupingModel::beginChange);
+        connect(detail, &Dataset::structureChanged, this, &GroupingModel::endChange);
+        connect(detail, &Dataset::rowChanged, this, [this] {
+            if (m_changing)
+                return;
+            beginChange();
+            endChange();
+        });
+    }
+    rebuild();
+    endResetModel();
+}
+
+void GroupingModel::setDetailColumns(std::vector<int> detailFieldOfColumn)
+{
+    m_detailColumns = std::move(detailFieldOfColumn);
+}
+
+void GroupingModel::rebuildDetails()
+{
+    m_detailGroups.clear();
+    m_detailsOf.clear();
+    if (!m_detail || !m_detail->isActive())
+        return;
+    const Dataset* list = m_base->dataset();
+    const Field* detailLink = m_detail->findField(m_linkField);
+    const Field* listLink = list->findField(m_linkField);
+    if (!detailLink || !listLink)
+        return;
+
+    QHash<QString, int> groupByKey;
+    for (int row = 0; row < m_detail->recordCount(); ++row) {
+        const QVariant value = m_detail->rowValue(row, detailLink->index());
+        if (value.isNull())
+            continue;
+        auto it = groupByKey.find(groupKey(value));
+        if (it == groupByKey.end()) {
+            it = groupByKey.insert(groupKey(value), int(m_detailGroups.size()));
+            m_detailGroups.emplace_back();
+        }
+        m_detailGroups[size_t(*it)].push_back(row);
+    }
+
+    const int rows = m_sorted->rowCount();
+    m_detailsOf.assign(size_t(rows), -1);
+    for (int row = 0; row < rows; ++row) {
+        const QVariant value = list->rowValue(datasetRowOfSorted(row), listLink->index());
+        if (!value.isNull())
+            m_detailsOf[size_t(row)] = groupByKey.value(groupKey(value), -1);
+    }
+}
+
+const std::vector<int>* GroupingModel::detailsOfSortedRow(int sortedRow) const
+{
+    if (sortedRow < 0 || sortedRow >= int(m_detailsOf.size()))
+        return nullptr;
+    const int group = m_detailsOf[size_t(sortedRow)];
+    return group < 0 ? nullptr : &m_detailGroups[size_t(group)];
+}
+
+bool GroupingModel::isDetailRow(const QModelIndex& index) const
+{
+    return index.isValid() && index.model() == this && (index.internalId() & detailBit) != 0;
+}
+
+bool GroupingModel::isDetailHeading(const QModelIndex& index) const
+{
+    return isDetailRow(index) && index.row() == 0;
+}
+
+int GroupingModel::detailDatasetRow(const QModelIndex& index) const
+{
+    if (!isDetailRow(index) || index.row() == 0)
+        return -1;
+    const std::vector<int>* rows = detailsOfSortedRow(int(index.internalId() & ~detailBit));
+    return rows && index.row() <= int(rows->size()) ? (*rows)[size_t(index.row() - 1)] : -1;
+}
+
+int GroupingModel::detailFieldOfColumn(int column) const
+{
+    if (m_detailColumns.empty())
+        return column < m_detailFields.size() ? column : -1;
+    return column < int(m_detailColumns.size()) ? m_detailColumns[size_t(column)] : -1;
+}
+
+QVariant GroupingModel::detailData(const QModelIndex& index, int role) const
+{
+    const int slot = detailFieldOfColumn(index.column());
+    if (slot < 0 || slot >= m_detailFields.size() || !m_detail)
+        return {};
+    const Field* field = m_detail->findField(m_detailFields[slot]);
+    if (isDetailHeading(index)) {
+        if (role == Qt::DisplayRole)
+            return field ? field->label() : m_detailFields[slot];
+        if (role == Qt::FontRole) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    }
+    const int row = detailDatasetRow(index);
+    if (!field || row < 0)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return field->formatValue(m_detail->rowValue(row, field->index()));
+    case Qt::TextAlignmentRole:
+        switch (field->type()) {
+        case db::ColumnType::Integer:
+        case db::ColumnType::BigInt:
+        case db::ColumnType::Numeric:
+        case db::ColumnType::Double:
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        default:
+            return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    default:
+        return {};
+    }
+}
+
+void GroupingModel::setRowForeground(std::function<QVariant(int datasetRow)> colourOf)
+{
+    m_rowForeground = std::move(colourOf);
+    const int rows = rowCount();
+    if (rows > 0 && !m_fields.isEmpty())
+        emit dataChanged(index(0, 0), index(rows - 1, int(m_fields.size()) - 1),
+                         {Qt::ForegroundRole});
+}
+
+// ---------------------------------------------------------------------------------------
+
 void GroupingModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
     if (m_changing || m_fields.isEmpty())
@@ -170,8 +323,8 @@ void GroupingModel::sourceDataChanged(const QModelIndex& topLeft, const QModelIn
     if (isGrouped()) {
         for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
             const int group = row < int(m_groupOf.size()) ? m_groupOf[size_t(row)] : -1;
-            if (group < 0 ||
-                groupKey(groupValueOfSortedRow(row)) != groupKey(m_groups[size_t(group)].value)) {
+            if (group < 0 || groupKey(valueOfSortedRow(row, m_groupField)) !=
+                                 groupKey(m_groups[size_t(group)].value)) {
                 beginChange();
                 endChange();
                 return;
@@ -191,7 +344,7 @@ bool GroupingModel::isGroupRow(const QModelIndex& index) const
 
 int GroupingModel::sortedRow(const QModelIndex& index) const
 {
-    if (!index.isValid() || index.model() != this)
+    if (!index.isValid() || index.model() != this || isDetailRow(index))
         return -1;
     if (!isGrouped())
         return index.row();
@@ -217,13 +370,17 @@ QModelIndex GroupingModel::index(int row, int column, const QModelIndex& parent)
         return {};
     if (!parent.isValid())
         return createIndex(row, column, topLevel);
-    return createIndex(row, column, quintptr(parent.row()) + 1);
+    if (isGroupRow(parent))
+        return createIndex(row, column, quintptr(parent.row()) + 1);
+    return createIndex(row, column, detailBit | quintptr(sortedRow(parent)));
 }
 
 QModelIndex GroupingModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid() || child.internalId() == topLevel)
         return {};
+    if (isDetailRow(child))
+        return indexOfSortedRow(int(child.internalId() & ~detailBit), 0);
     return createIndex(int(child.internalId() - 1), 0, topLevel);
 }
 
@@ -231,9 +388,13 @@ int GroupingModel::rowCount(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return isGrouped() ? int(m_groups.size()) : m_sorted->rowCount();
-    if (isGroupRow(parent) && parent.column() == 0)
+    if (parent.column() != 0 || parent.model() != this)
+        return 0;
+    if (isGroupRow(parent))
         return int(m_groups[size_t(parent.row())].rows.size());
-    return 0;
+    // A list row: its detail rows after their heading line.
+    const std::vector<int>* details = detailsOfSortedRow(sortedRow(parent));
+    return details ? int(details->size()) + 1 : 0;
 }
 
 int GroupingModel::columnCount(const QModelIndex& parent) const
@@ -261,6 +422,8 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
+    if (isDetailRow(index))
+        return detailData(index, role);
     if (isGroupRow(index)) {
         if (index.column() != 0)
             return {};
@@ -272,6 +435,11 @@ QVariant GroupingModel::data(const QModelIndex& index, int role) const
             return bold;
         }
         return {};
+    }
+    if (role == Qt::ForegroundRole && m_rowForeground) {
+        const QVariant colour = m_rowForeground(datasetRowOfSorted(sortedRow(index)));
+        if (colour.isValid())
+            return colour;
     }
     const int column = m_sourceColumns[size_t(index.column())];
     if (column < 0)
@@ -296,6 +464,11 @@ Qt::ItemFlags GroupingModel::flags(const QModelIndex& index) const
     // Headings are not records: they are never the selected row.
     if (isGroupRow(index))
         return Qt::ItemIsEnabled;
+    // Detail rows belong to their list row: they never become the current record.
+    if (isDetailRow(index))
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    if (hasDetailRows())
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
