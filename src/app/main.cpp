@@ -5,6 +5,7 @@
 //   kestrin [host:]path that database for this run (the demo script passes its file)
 
 #include "data/data_access.h"
+#include "jobs/job_windows_registration.h"
 #include "masters/master_windows.h"
 #include "stock/stock_windows_registration.h"
 #include "platform/qt_desktop_services.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv)
         mainWindow = std::make_unique<Tfrm_Main>(*context);
         registerMasterWindows(*mainWindow);
         registerStockWindows(*mainWindow);
+        registerJobWindows(*mainWindow);
     } catch (...) {
         // Without the data module or the main window there is nothing to log in to.
         showCurrentException(messages);

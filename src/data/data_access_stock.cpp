@@ -2,6 +2,8 @@
 // card's lines are all movements), purchases and returns.
 #include "data_access.h"
 
+#include "jobs/rules/job_pricing.h"
+
 namespace kestrin {
 
 using namespace Qt::StringLiterals;
@@ -150,6 +152,23 @@ void DataAccess::setUpStock()
     dt_Job_Card_Inventory->setMaster(dt_Job_Card);
     setWrites(dt_Job_Card_Inventory, movementWrites(jobLines, u"TBL_INV_TRANS.INV_TRANS_ID"_s));
     dt_Job_Card_Inventory->setRefreshAfterPost(true);
+    // Shown beside each line; the job's total adds up the same term.
+    dt_Job_Card_Inventory->addCalculatedField(u"Line_Total"_s, db::ColumnType::Numeric, 2)
+        .setLabel(u"Line Total"_s);
+    dt_Job_Card_Inventory->addHook(DatasetEvent::CalcFields, [](Dataset& line) {
+        QVariant total;
+        try {
+            const auto price = decimalOf(line.field(u"SELLING_PRICE"_s).value());
+            const auto discount = decimalOf(line.field(u"ITEM_DISCOUNT"_s).value());
+            const auto quantity = decimalOf(line.field(u"QUANTITY"_s).value());
+            if (price && quantity)
+                total = QVariant::fromValue(
+                    lineTotal(*price, discount.value_or(Decimal()), *quantity));
+        } catch (const std::invalid_argument&) {
+            // A half-typed number shows no total until it reads as one.
+        }
+        line.field(u"Line_Total"_s).setValue(total);
+    });
 
     // A purchase's lines. One whose item is gone still shows: it counts in the total.
     const QStringList purchaseLines = selectFrom(

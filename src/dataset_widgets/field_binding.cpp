@@ -83,7 +83,8 @@ void FieldBinding::load()
         else
             e->setCurrentIndex(e->findText(text));
     } else if (auto* e = qobject_cast<QCheckBox*>(m_editor)) {
-        e->setTristate(true);
+        // The third state only shows a flag never set; a click never leads back to it.
+        e->setTristate(value.isNull());
         if (value.isNull())
             e->setCheckState(Qt::PartiallyChecked);
         else

@@ -7,6 +7,8 @@
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
 
+#include <QDateTime>
+
 namespace kestrin {
 
 namespace {
@@ -82,6 +84,10 @@ qint64 beginNewJob(AppContext& context)
 void cancelJobRecord(DataAccess& data)
 {
     Dataset& job = *data.dt_Job_Card;
+    // A line or crew row still being typed goes with the job's change.
+    for (Dataset* detail : {data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee})
+        if (detail->isActive() && detail->isEditing())
+            detail->cancel();
     if (job.state() == DatasetState::Insert)
         giveBackJobNumber(data);
     if (job.isEditing())
@@ -89,11 +95,12 @@ void cancelJobRecord(DataAccess& data)
     data.tr_Default.rollbackRetaining();
     if (job.isActive())
         job.refresh();
-    // The crew may hold rows that the rollback took away.
-    if (Dataset* crew = data.dt_Job_Card_Employee; crew->isActive()) {
-        crew->close();
-        crew->open();
-    }
+    // The lines and crew may hold rows that the rollback took away.
+    for (Dataset* detail : {data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee})
+        if (detail->isActive()) {
+            detail->close();
+            detail->open();
+        }
 }
 
 QString drawDocumentNumber(DataAccess& data, JobConversion conversion)
@@ -163,6 +170,9 @@ JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& 
     const DatasetState state = job.state();
     if (state == DatasetState::Insert || state == DatasetState::Edit)
         normaliseJobRecord(job, reminderText);
+    // The job's date in the list and on the documents: the moment it is first stored.
+    if (state == DatasetState::Insert && job.field(QStringLiteral("DATE_TIME")).isNull())
+        job.field(QStringLiteral("DATE_TIME")).setValue(QDateTime::currentDateTime());
     // A job stored already by one of its lines only gets its audit entry.
     writeAudit(context,
                jobAuditPhrase(state == DatasetState::Insert ? JobRecordState::New
