@@ -44,15 +44,16 @@ QStringList prefixed(const QString& table, const QString& prefix, const QStringL
     return result;
 }
 
+// Shown in cents like every other amount.
 QString costSum(const QString& inventoryType)
 {
     return QStringLiteral(
-               "COALESCE((SELECT SUM(TBL_INV_TRANS.COST_PRICE * TBL_INV_TRANS.QUANTITY)\n"
+               "CAST(COALESCE((SELECT SUM(TBL_INV_TRANS.COST_PRICE * TBL_INV_TRANS.QUANTITY)\n"
                "  FROM TBL_INV_TRANS\n"
                "  INNER JOIN TBL_INVENTORY ON (TBL_INV_TRANS.INVENTORY_ID = "
                "TBL_INVENTORY.INVENTORY_ID)\n"
                "  WHERE TBL_INV_TRANS.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID\n"
-               "  AND TBL_INVENTORY.INVENTORY_TYPE = '%1'), 0) AS %2")
+               "  AND TBL_INVENTORY.INVENTORY_TYPE = '%1'), 0) AS NUMERIC(18,2)) AS %2")
         .arg(inventoryType, inventoryType.toUpper());
 }
 
@@ -294,6 +295,13 @@ void DataAccess::setUpJobs()
                .refreshFrom = crew,
                .refreshKey = u"TBL_JOB_CARD_EMPLOYEE.JOB_CARD_EMPLOYEE_ID"_s});
     dt_Job_Card_Employee->setRefreshAfterPost(true);
+    // Drawn here rather than by the procedure, so the stored row is found again by its key
+    // (and a row deleted straight after its store really goes).
+    dt_Job_Card_Employee->addHook(DatasetEvent::BeforePost, [this](Dataset& crewRow) {
+        Field& key = crewRow.field(u"JOB_CARD_EMPLOYEE_ID"_s);
+        if (crewRow.state() == DatasetState::Insert && key.isNull())
+            key.setValue(generatorValue(u"GEN_JOB_CARD_EMPLOYEE_ID"_s, 1));
+    });
 
     // Every assignment with all of the employee's columns; the employee's own commission
     // is a rate, so it is renamed to keep it apart from the job's commission amount.

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QAbstractButton>
 #include <QToolButton>
 
 using namespace kestrin;
@@ -334,6 +335,83 @@ private slots:
         QCOMPARE(app.data.dt_Job_Card->field("PAYMENT_AMOUNT").asString(), "0");
         QCOMPARE(app.data.dt_Job_Card->field("PAID").asString(), "No");
         w.act_Cancel->trigger();
+    }
+
+    void crewAndLinesThroughTheGrids()
+    {
+        JobCardFixture app;
+        addJobs(app, {"Job Card", "Invoice"});
+        for (const char* sql :
+             {"INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, COMMISSION) "
+              "VALUES (10, 'Sipho', 'Dube', 10)",
+              "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, COMMISSION) "
+              "VALUES (11, 'Piet', 'Botha', 5)",
+              "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, EMPLOYEE_ID, DEFAULT_LOCATION) "
+              "VALUES (20, 'Van 1', 10, 'No')",
+              "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, EMPLOYEE_ID, DEFAULT_LOCATION) "
+              "VALUES (21, 'Van 2', 11, 'No')",
+              "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+              "SELLING_PRICE, INVENTORY_TYPE) VALUES (30, 'GEY150', 'Geyser 150l', 150, 200, "
+              "'Material')"})
+            run(app, QString::fromLatin1(sql));
+        app.data.commit();
+        for (Dataset* dataset : {app.data.qry_Employee, app.data.dt_Location, app.data.qry_Inventory})
+            dataset->refresh();
+        Tfrm_Job_Card& w = app.open();
+        w.registerPanel()->refresh();
+        app.select(1);
+        w.act_Edit->trigger();
+
+        // a crew of two, typed into the crew grid
+        Dataset& crew = *app.data.dt_Job_Card_Employee;
+        for (int employee : {10, 11}) {
+            w.crewGrid()->startNewRow();
+            crew.field("EMPLOYEE_ID").setValue(employee);
+            QVERIFY(w.crewGrid()->storePendingRow());
+        }
+        QCOMPARE(app.column("SELECT EMPLOYEE_ID FROM TBL_JOB_CARD_EMPLOYEE WHERE JOB_CARD_ID = 1 "
+                            "ORDER BY EMPLOYEE_ID"),
+                 (QStringList{"10", "11"}));
+
+        // a line: the second member's van, the item's prices, quantity 1
+        Dataset& lines = *app.data.dt_Job_Card_Inventory;
+        w.itemGrid()->startNewRow();
+        QCOMPARE(lines.field("LOCATION_ID").asInt(), 21);
+        lines.field("INVENTORY_ID").setValue(30);
+        QCOMPARE(lines.field("QUANTITY").asString(), "1");
+        lines.field("QUANTITY").setValue(2);
+        lines.field("ITEM_DISCOUNT").setValue(10);
+        QCOMPARE(lines.field("Line_Total").asString(), "360.00");
+        QVERIFY(w.itemGrid()->storePendingRow());
+        QCOMPARE(app.column("SELECT COMMISSION FROM TBL_JOB_CARD_EMPLOYEE ORDER BY EMPLOYEE_ID"),
+                 (QStringList{"36.00", "18.00"}));
+        QCOMPARE(child<QLineEdit>(w, "INVOICE_PRICE_EXCL")->text(), "360.00");
+        QCOMPARE(child<QLineEdit>(w, "MATERIAL")->text(), "300.00");
+        // a job card's line takes no stock yet
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_INV_TRANS WHERE DELIVERED = 'Yes'"), "0");
+
+        // a line without a quantity is refused and keeps the save waiting
+        w.itemGrid()->startNewRow();
+        lines.field("INVENTORY_ID").setValue(30);
+        lines.field("QUANTITY").setValue(0);
+        app.messages.clear();
+        w.act_Save->trigger();
+        QCOMPARE(app.messages.texts(), QStringList{"Please enter a quantity"});
+        QCOMPARE(w.mode(), Tfrm_Job_Card::Mode::Edit);
+        lines.field("QUANTITY").setValue(QStringLiteral("0.5"));
+        app.messages.clear();
+        w.act_Save->trigger();
+        QCOMPARE(app.messages.texts(), QStringList{});
+        QCOMPARE(w.mode(), Tfrm_Job_Card::Mode::Browse);
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = 1"), "2");
+
+        // the crew's delete button removes a member stored a moment ago
+        w.act_Edit->trigger();
+        QCOMPARE(crew.recordCount(), 2);
+        crew.last();
+        w.crewGrid()->navigatorDeleteButton()->click();
+        w.act_Save->trigger();
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE WHERE JOB_CARD_ID = 1"), "1");
     }
 
     void settingsSwitchesShowTheirTabs()
