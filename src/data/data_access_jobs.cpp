@@ -187,8 +187,9 @@ void DataAccess::setUpJobs()
             jobs.field(u"INVOICE_PRICE_EXCL"_s).value(), jobs.field(u"DISCOUNT"_s).value(),
             rate ? rate->value() : QVariant(), jobs.field(u"EXCESS"_s).value(),
             jobs.field(u"INSURANCE_PAYMENT"_s).value());
+        // Worked out unrounded, shown in cents.
         auto store = [&jobs](const QString& name, const std::optional<Decimal>& value) {
-            jobs.field(name).setValue(value ? QVariant::fromValue(*value) : QVariant());
+            jobs.field(name).setValue(value ? QVariant::fromValue(value->rescaled(2)) : QVariant());
         };
         store(u"TAX"_s, row.tax);
         store(u"INVOICE_PRICE_INCL"_s, row.priceIncl);
@@ -317,6 +318,14 @@ void DataAccess::setUpJobs()
                    {u"TBL_JOB_CARD_EMPLOYEE"_s,
                     u"LEFT OUTER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD_EMPLOYEE.EMPLOYEE_ID = "
                     u"TBL_EMPLOYEE.EMPLOYEE_ID)"_s}));
+
+    const std::pair<const char*, const char*> crewLabels[] = {
+        {"NAME", "Name"},   {"SURNAME", "Surname"},          {"COMMISSION", "Commission"},
+        {"CELL", "Cell"},   {"VEHICLE_REG", "Vehicle Reg"}, {"NORMAL_RATE", "Normal Rate"},
+        {"OVERTIME_RATE", "Overtime Rate"}};
+    for (const auto& [field, label] : crewLabels)
+        qry_Job_Card_Employee->defineField(QString::fromLatin1(field))
+            .setLabel(QString::fromLatin1(label));
 
     // The older per-job lines, still read by the invoices.
     QStringList oldLines = selectFrom(

@@ -32,6 +32,8 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,11 +131,15 @@ QToolButton* ellipsis(QWidget* parent, const char* name, const QString& hint)
     return button;
 }
 
+// A group's rows from the top; a taller group leaves its spare room below them.
 QFormLayout* formOf(QWidget* group)
 {
-    auto* form = new QFormLayout(group);
+    auto* column = new QVBoxLayout(group);
+    auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    column->addLayout(form);
+    column->addStretch();
     return form;
 }
 
@@ -390,6 +396,8 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     payment->setObjectName(QStringLiteral("grp_Payment"));
     m_paymentType = new QComboBox(payment);
     m_paymentType->setObjectName(QStringLiteral("PAYMENT_TYPE"));
+    m_paymentType->setMinimumContentsLength(14);
+    m_paymentType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setHint(m_paymentType, QStringLiteral("Select the method of payment - Click the ellipses to add "
                                           "a new payment type"));
     new FieldBinding(m_job, QStringLiteral("PAYMENT_TYPE"), m_paymentType, m_paymentType);
@@ -665,6 +673,7 @@ EditableGrid* Tfrm_Job_Card::createCrewGrid(QWidget* parent)
     auto* grid = new EditableGrid(data.dt_Job_Card_Employee, columns,
                                   [&data](const QString& name) { return data.dataset(name); }, parent);
     grid->setObjectName(QStringLiteral("grd_Employees"));
+    grid->view()->horizontalHeader()->setStretchLastSection(true);
     grid->setNewRowText(QStringLiteral("Click here to assign an employee to this job"));
     grid->setDeleteOnlyNavigator(true);
     grid->setFooterVisible(false);

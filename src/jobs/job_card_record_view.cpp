@@ -42,7 +42,7 @@ bool holdsJob(const Dataset& job)
 
 void showAmount(QLineEdit* edit, const std::optional<Decimal>& amount)
 {
-    edit->setText(amount ? amount->toString(2) : QString());
+    edit->setText(amount ? amount->rescaled(2).toString() : QString());
 }
 
 } // namespace
@@ -128,7 +128,9 @@ void Tfrm_Job_Card::recomputeTotals()
     showAmount(m_totals->priceIncl, totals.priceIncl);
     showAmount(m_totals->amountDue, totals.amountDue);
     showAmount(m_totals->timeTaken, totals.timeTaken);
-    m_totals->amountDueValue = totals.amountDue;
+    // "Paid" copies the amount as shown.
+    m_totals->amountDueValue =
+        totals.amountDue ? std::optional<Decimal>(totals.amountDue->rescaled(2)) : std::nullopt;
 }
 
 } // namespace kestrin

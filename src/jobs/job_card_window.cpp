@@ -118,6 +118,11 @@ Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
     m_tabs->setObjectName(QStringLiteral("pgc_Job_Card"));
     m_register = new JobRegisterPanel(context, m_tabs);
     m_tabs->addTab(m_register, QStringLiteral("Cases"));
+    // Dates and times read whole; a layout the user left replaces these.
+    for (const char* column : {"DATE_TIME", "BOOKED_TIME", "TIME_START", "TIME_FINISH",
+                               "ESTIMATED_TIME_FINISH"})
+        m_register->grid()->setColumnWidth(QString::fromLatin1(column), 150);
+    m_register->grid()->setColumnWidth(QStringLiteral("JOB_TYPE"), 140);
     m_preJobPage = createPreJobPage();
     m_tabs->addTab(m_preJobPage, QStringLiteral("Pre Job"));
     m_unitPage = createUnitPage();
