@@ -367,7 +367,7 @@ private slots:
         QTest::keyClick(view, Qt::Key_Plus);
         QVERIFY(view->isExpanded(job));
         QCOMPARE(model.rowCount(job), 3); // the heading line and two men
-        QCOMPARE(model.index(0, 0, job).data().toString(), "NAME");
+        QCOMPARE(model.index(0, 0, job).data().toString(), "Name");
         QStringList crew;
         for (int row = 1; row < model.rowCount(job); ++row)
             crew << model.index(row, 1, job).data().toString() + " " +
