@@ -154,10 +154,9 @@ void storeJobRecord(DataAccess& data)
         .setValue(booked.isValid() ? QVariant(booked) : QVariant());
     job.post();
     data.commit();
-    if (data.dt_Calendar->isActive()) {
-        data.dt_Calendar->close();
-        data.dt_Calendar->open();
-    }
+    // New closes the calendar; a stored job is back in it from here.
+    data.dt_Calendar->close();
+    data.dt_Calendar->open();
 }
 
 JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& reminderText)

@@ -43,7 +43,7 @@ void markJobLinesDelivered(DataAccess& data, const QVariant& jobCardId);
 // reminder box reads "0". The record must be editing.
 void normaliseJobRecord(Dataset& job, const QString& reminderText);
 // Writes the editing job record: booked date from the booked time, post, commit, and the
-// calendar re-read when it is open.
+// calendar opened again (New closes it).
 void storeJobRecord(DataAccess& data);
 
 // A store the database refused, with the text the user is shown.

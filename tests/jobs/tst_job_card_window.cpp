@@ -114,6 +114,7 @@ private slots:
         QCOMPARE(child<QComboBox>(w, "INSURER_ID")->currentText(), "Private");
         QVERIFY(!w.Act_New->isEnabled() && w.act_Save->isEnabled());
         QVERIFY(!w.registerPanel()->grid()->isEnabled());
+        QVERIFY(!app.data.dt_Calendar->isActive()); // back once the job is stored
 
         w.act_Save->trigger();
         QCOMPARE(app.messages.last(), "Please insert a client");
@@ -129,6 +130,7 @@ private slots:
         w.act_Save->trigger();
         QCOMPARE(app.messages.texts(), QStringList{});
         QCOMPARE(w.mode(), Tfrm_Job_Card::Mode::Browse);
+        QVERIFY(app.data.dt_Calendar->isActive());
         // empty money boxes stored as 0; the job dated when first stored; the audit entry
         QCOMPARE(one(app, "SELECT DISCOUNT || '/' || EXCESS || '/' || INSURANCE_PAYMENT || '/' "
                           "|| PAYMENT_AMOUNT || '/' || DOC_TYPE FROM TBL_JOB_CARD WHERE "
