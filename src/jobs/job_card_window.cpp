@@ -15,6 +15,7 @@
 #include "grid/editable_grid.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
 
@@ -40,16 +41,8 @@ namespace {
 QAction* makeAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
                     const QString& icon = {}, QStyle::StandardPixmap fallback = QStyle::SP_CustomBase)
 {
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!icon.isEmpty())
-        action->setIcon(themeIcon(icon, fallback));
-    if (!hint.isEmpty()) {
-        action->setToolTip(hint);
-        action->setStatusTip(hint);
-    }
-    owner->addAction(action);
-    return action;
+    return addWindowAction(owner, QString::fromLatin1(name), caption, hint,
+                           icon.isEmpty() ? QIcon() : themeIcon(icon, fallback));
 }
 
 QString settingsText(DataAccess& data, const QString& field)

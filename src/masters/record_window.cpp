@@ -5,6 +5,7 @@
 #include "grid/data_grid.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
 #include "shell/kestrin_application.h"
@@ -22,37 +23,23 @@
 
 namespace kestrin {
 
-namespace {
-
-QAction* makeAction(QWidget* owner, const QString& name, const QString& caption,
-                    const QString& hint, const QIcon& icon)
-{
-    auto* action = new QAction(icon, caption, owner);
-    action->setObjectName(name);
-    action->setToolTip(hint);
-    action->setStatusTip(hint);
-    owner->addAction(action);
-    return action;
-}
-
-} // namespace
 
 RecordWindow::RecordWindow(AppContext& context, const QString& className, const QString& caption,
                            Dataset* editable, QWidget* parent)
     : QWidget(parent),
-      Act_New(makeAction(this, QStringLiteral("Act_New"), QStringLiteral("&New"),
+      Act_New(addWindowAction(this, QStringLiteral("Act_New"), QStringLiteral("&New"),
                          QStringLiteral("Create a new record"),
                          themeIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon))),
-      act_Edit(makeAction(this, QStringLiteral("act_Edit"), QStringLiteral("&Edit"),
+      act_Edit(addWindowAction(this, QStringLiteral("act_Edit"), QStringLiteral("&Edit"),
                           QStringLiteral("Edit an existing record"),
                           themeIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView))),
-      act_Delete(makeAction(this, QStringLiteral("act_Delete"), QStringLiteral("&Delete"),
+      act_Delete(addWindowAction(this, QStringLiteral("act_Delete"), QStringLiteral("&Delete"),
                             QStringLiteral("Delete an existing record"),
                             themeIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon))),
-      act_Save(makeAction(this, QStringLiteral("act_Save"), QStringLiteral("&Save"),
+      act_Save(addWindowAction(this, QStringLiteral("act_Save"), QStringLiteral("&Save"),
                           QStringLiteral("Save the current record"),
                           themeIcon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton))),
-      act_Cancel(makeAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"),
+      act_Cancel(addWindowAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"),
                             QStringLiteral("Cancel any changes made to the current record"),
                             themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton))),
       m_context(context), m_className(className), m_editable(editable),
@@ -109,17 +96,17 @@ void RecordWindow::keepLayout(DataGrid* grid)
 
 QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, bool withExport)
 {
-    act_Filter = makeAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
+    act_Filter = addWindowAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
                             QStringLiteral("Search the records"),
                             themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
-    act_Reset = makeAction(this, QStringLiteral("act_Reset"), QStringLiteral("S&how All"),
+    act_Reset = addWindowAction(this, QStringLiteral("act_Reset"), QStringLiteral("S&how All"),
                            QStringLiteral("Show all records"),
                            themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
     auto* group = new QGroupBox(QStringLiteral("Search"), this);
     auto* layout = new QVBoxLayout(group);
     QList<QAction*> actions{act_Filter, act_Reset};
     if (withExport) {
-        act_Export = makeAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
+        act_Export = addWindowAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
                                 QStringLiteral("Export the records"),
                                 themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
         act_Export->setEnabled(false); // the export wizard is not part of this version yet
