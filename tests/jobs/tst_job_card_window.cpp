@@ -8,6 +8,8 @@
 #include "database/statement.h"
 #include "grid/data_grid.h"
 #include "grid/editable_grid.h"
+#include "grid/lookup_drop_down.h"
+#include "grid/new_entry_model.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QAbstractButton>
 #include <QToolButton>
@@ -414,6 +417,56 @@ private slots:
         w.crewGrid()->navigatorDeleteButton()->click();
         w.act_Save->trigger();
         QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE WHERE JOB_CARD_ID = 1"), "1");
+    }
+
+    void anItemLineTypedAsTheOfficeDoes()
+    {
+        JobCardFixture app;
+        addJobs(app, {"Job Card"});
+        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+                 "SELLING_PRICE, INVENTORY_TYPE) VALUES (30, 'GEY150', 'Geyser 150l', 150, 200, "
+                 "'Material')");
+        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) VALUES "
+                 "(1, 'Storeroom', 'Yes')");
+        app.data.commit();
+        app.data.qry_Inventory->refresh();
+        app.data.dt_Location->refresh();
+        Tfrm_Job_Card& w = app.open();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.registerPanel()->refresh();
+        app.select(1);
+        w.act_Edit->trigger();
+        w.tabs()->setCurrentIndex(w.tabs()->indexOf(child<QWidget>(w, "tab_Items")));
+
+        // click "Click here to add a new item", pick the item from the drop-down
+        QTableView* view = w.itemGrid()->view();
+        const QModelIndex newLine = view->model()->index(w.itemGrid()->newRowLine(), 0);
+        QCOMPARE(newLine.data().toString(), "Click here to add a new item");
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(newLine).center());
+        LookupDropDown* items = nullptr;
+        for (QObject* editor : view->viewport()->children())
+            if (auto* box = qobject_cast<LookupDropDown*>(editor); box && box->isVisible())
+                items = box;
+        QVERIFY(items);
+        items->showPopup();
+        int row = -1;
+        for (int i = 0; i < items->popupModel()->rowCount(); ++i)
+            if (items->popupModel()->index(i, 0).data().toString() == "GEY150")
+                row = i;
+        QVERIFY(row > 0);
+        items->choosePopupRow(row);
+        Dataset& line = *app.data.dt_Job_Card_Inventory;
+        QCOMPARE(line.field("QUANTITY").asString(), "1");
+        QCOMPARE(line.field("SELLING_PRICE").asString(), "200.00");
+        QCOMPARE(line.field("LOCATION_ID").asInt(), 1); // the default storeroom
+
+        // leaving the grid stores the line; the totals take it in
+        child<QLineEdit>(w, "CHEQUE_NO")->setFocus();
+        QTRY_COMPARE(line.state(), DatasetState::Browse);
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = 1"), "1");
+        QCOMPARE(child<QLineEdit>(w, "INVOICE_PRICE_EXCL")->text(), "200.00");
+        w.act_Save->trigger();
+        QCOMPARE(w.mode(), Tfrm_Job_Card::Mode::Browse);
     }
 
     void settingsSwitchesShowTheirTabs()
