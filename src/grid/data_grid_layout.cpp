@@ -2,6 +2,8 @@
 // like the list.
 #include "data_grid.h"
 
+#include "column_layout.h"
+
 #include <QHeaderView>
 #include <QSettings>
 #include <QTreeView>
@@ -10,7 +12,6 @@ namespace kestrin {
 
 namespace {
 
-const QString columnArray = QStringLiteral("Column");
 const QString conditionArray = QStringLiteral("FilterCondition");
 
 QString orderText(Qt::SortOrder order)
@@ -29,7 +30,7 @@ void DataGrid::setListName(const QString& listName, bool storeFilter)
 
 QString DataGrid::layoutGroup() const
 {
-    return QStringLiteral("Columns/%1/%1").arg(m_listName);
+    return columnLayoutGroup(m_listName);
 }
 
 void DataGrid::storeLayout(QSettings& settings) const
@@ -39,16 +40,8 @@ void DataGrid::storeLayout(QSettings& settings) const
     settings.remove(layoutGroup());
     settings.beginGroup(layoutGroup());
 
-    const QHeaderView* header = m_view->header();
-    settings.beginWriteArray(columnArray, header->count());
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const QString field = fieldNames().value(header->logicalIndex(visual));
-        settings.setArrayIndex(visual);
-        settings.setValue(QStringLiteral("Field"), field);
-        settings.setValue(QStringLiteral("Width"), columnWidth(field));
-        settings.setValue(QStringLiteral("Visible"), isColumnVisible(field));
-    }
-    settings.endArray();
+    const QStringList fields = fieldsInViewOrder(*m_view->header(), fieldNames());
+    writeColumnLayout(settings, columnLayoutOf(*this, fields));
 
     settings.setValue(QStringLiteral("SortField"), sortField());
     settings.setValue(QStringLiteral("SortOrder"), orderText(sortOrder()));
@@ -81,22 +74,8 @@ void DataGrid::restoreLayout(QSettings& settings)
         return;
     }
 
-    // Fields the list no longer has are skipped; new ones stay after the stored
-    // ones.
-    const int columns = settings.beginReadArray(columnArray);
-    int visual = 0;
-    for (int i = 0; i < columns; ++i) {
-        settings.setArrayIndex(i);
-        const QString field = settings.value(QStringLiteral("Field")).toString();
-        if (logicalColumn(field) < 0)
-            continue;
-        moveColumn(field, visual++);
-        if (settings.contains(QStringLiteral("Visible")))
-            setColumnVisible(field, settings.value(QStringLiteral("Visible")).toBool());
-        if (settings.contains(QStringLiteral("Width")))
-            setColumnWidth(field, settings.value(QStringLiteral("Width")).toInt());
-    }
-    settings.endArray();
+    applyColumnLayout(*this, readColumnLayout(settings),
+                      [this](const QString& field) { return logicalColumn(field) >= 0; });
 
     if (settings.contains(QStringLiteral("SortField"))) {
         const bool descending = settings.value(QStringLiteral("SortOrder")).toString() ==

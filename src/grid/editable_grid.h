@@ -92,12 +92,12 @@ public:
 
     // Field names in the order shown, visible columns first.
     QStringList columnOrder() const;
+    int columnWidth(const QString& fieldName) const;
+    bool isColumnVisible(const QString& fieldName) const;
     void moveColumn(const QString& fieldName, int toVisualIndex);
     // A hidden column keeps its width for when it is shown again.
     void setColumnWidth(const QString& fieldName, int width);
-    int columnWidth(const QString& fieldName) const;
     void setColumnVisible(const QString& fieldName, bool visible);
-    bool isColumnVisible(const QString& fieldName) const;
 
 signals:
     // The new-entry row of this column's drop-down was chosen; the window opens
@@ -117,7 +117,8 @@ private:
     int logicalColumn(const QString& fieldName) const;
     bool isNewRowLine(int viewRow) const;
     bool onNewRowLine() const;
-    QString layoutGroup() const;
+    // Field names in the header's order, hidden ones where they stand.
+    QStringList viewOrder() const;
     void afterReset();
     void showCurrentRow();
     void currentRowSelected(const QModelIndex& current);
@@ -128,6 +129,9 @@ private:
     bool writeCell(const QModelIndex& index, const QVariant& value);
     void chooseLookupKey(const QModelIndex& index, const QVariant& key);
     void deleteKeyPressed();
+    // Runs a dataset call: SilentAbort is swallowed (the check told the user),
+    // any other error goes to the error handler. False when it threw.
+    bool attempt(const std::function<void()>& work);
     void reportError(const std::exception& error) const;
     void placeNewRowLine();
     void fitColumns();

@@ -1,9 +1,10 @@
 // The job card window driven as the office uses it: New, Save with its checks, Edit with
 // the invoice rules, Cancel, Delete, the Convert entries and the totals on "Items".
 
+#include "job_test_support.h"
+
 #include "jobs/job_card_window.h"
 #include "jobs/job_register_panel.h"
-#include "support/app_fixture.h"
 
 #include "database/statement.h"
 #include "grid/data_grid.h"
@@ -24,20 +25,9 @@
 #include <QToolButton>
 
 using namespace kestrin;
-using test::AppFixture;
+using namespace kestrin::test;
 
 namespace {
-
-void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
-
-QString one(AppFixture& app, const QString& sql)
-{
-    const QStringList values = app.column(sql);
-    return values.isEmpty() ? QStringLiteral("(no row)") : values.first();
-}
 
 // A client, the job type Geyser and stored jobs of the given document types (ids 1, 2, ...).
 void addJobs(AppFixture& app, const QStringList& docTypes)

@@ -1,22 +1,18 @@
 // Crew commission: each member's rate times the job's total excl. VAT.
 
+#include "job_test_support.h"
+
 #include "jobs/job_crew.h"
-#include "support/app_fixture.h"
 
 #include "database/statement.h"
 
 #include <QTest>
 
 using namespace kestrin;
+using test::run;
 
 class TestJobCrew : public QObject {
     Q_OBJECT
-
-    static void run(test::AppFixture& app, const QString& sql)
-    {
-        app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-    }
-
 private slots:
     void commissionFollowsTheLineTotal()
     {

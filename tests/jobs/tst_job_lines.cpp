@@ -1,37 +1,25 @@
 // The job's item lines: defaults, checks, chosen items, stock and the crew's commission.
 
+#include "job_test_support.h"
+
 #include "jobs/job_lines.h"
 #include "jobs/job_record.h"
-#include "support/app_fixture.h"
 
 #include "dataset/dataset_error.h"
 
 #include <QTest>
 
 using namespace kestrin;
-using test::AppFixture;
+using namespace kestrin::test;
 
 namespace {
-
-void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
-
-QString one(AppFixture& app, const QString& sql)
-{
-    return app.column(sql).value(0, QStringLiteral("(no row)"));
-}
 
 // Client 1 and job 5 on the "Private" insurer, item 1 (cost 50, selling 80) and item 2
 // (cost 100, selling 200). Movements typed in here take keys from 1001, clear of the
 // ones the insert procedure draws.
 void addJob(AppFixture& app, const QString& docType)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-    run(app, QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
-                            "JOB_TYPE, DOC_TYPE, INVOICE_NO) VALUES (5, 1, 1, 'Geyser', '%1', '5')")
-                 .arg(docType));
+    test::addJob(app, 5, docType, "5");
     run(app,
         "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
         "SELLING_PRICE, INVENTORY_TYPE) VALUES (1, 'ELB15', 'Elbow 15mm', 50, 80, 'Material')");
@@ -68,14 +56,7 @@ void addCrew(AppFixture& app, const QList<int>& crew)
 Dataset& openJob(AppFixture& app)
 {
     app.data.commit();
-    Dataset& list = *app.data.qry_Job_Card;
-    list.close();
-    list.open();
-    if (!list.locate("JOB_CARD_ID", 5))
-        qFatal("job 5 not listed");
-    Dataset& job = *app.data.dt_Job_Card;
-    if (!job.isActive())
-        job.open();
+    Dataset& job = test::openJob(app, 5);
     if (!app.data.dt_Job_Card_Employee->isActive())
         app.data.dt_Job_Card_Employee->open();
     return job;
@@ -98,15 +79,6 @@ QString stockAt(AppFixture& app, int location)
                                    "WHERE INVENTORY_ID = 1 AND DELIVERED = 'Yes' AND "
                                    "LOCATION_ID = %1")
                         .arg(location));
-}
-
-// Item 1's stock on hand as the shared item list shows it now, without reading it again.
-QString listedStock(AppFixture& app)
-{
-    Dataset& items = *app.data.qry_Inventory;
-    if (!items.locate("INVENTORY_ID", 1))
-        return QStringLiteral("(no item)");
-    return items.field("QOH").asDecimal().toString(2);
 }
 
 } // namespace
@@ -240,14 +212,14 @@ private slots:
         openJob(app);
         app.data.qry_Inventory->close();
         app.data.qry_Inventory->open();
-        QCOMPARE(listedStock(app), "14.00");
+        QCOMPARE(listedStock(app, 1), "14.00");
 
         Dataset& lines = startLine(app, 1);
         lines.field("QUANTITY").setValue(3);
         lines.post();
         QCOMPARE(stockAt(app, 1), afterStore + ".00");
         QCOMPARE(stockAt(app, 2), "4.00");
-        QCOMPARE(listedStock(app), QString::number(afterStore.toInt() + 4) + ".00");
+        QCOMPARE(listedStock(app, 1), QString::number(afterStore.toInt() + 4) + ".00");
 
         app.messages.answer({MessageAnswer::Yes});
         convertJob(app.context, JobConversion::ToInvoice);

@@ -1,9 +1,10 @@
 // The job card's notes, attachments and pictures, driven as the office drives them.
 
+#include "job_test_support.h"
+
 #include "jobs/job_attachments.h"
 #include "jobs/job_images_panel.h"
 #include "jobs/job_notes_editor.h"
-#include "support/app_fixture.h"
 
 #include "database/statement.h"
 
@@ -23,20 +24,9 @@
 #include <QVBoxLayout>
 
 using namespace kestrin;
-using test::AppFixture;
+using namespace kestrin::test;
 
 namespace {
-
-void run(AppFixture& app, const QString& sql)
-{
-    db::Statement(app.data.db_Kestrin, app.data.tr_Default, sql).execute();
-}
-
-QString one(AppFixture& app, const QString& sql)
-{
-    const QStringList values = app.column(sql);
-    return values.isEmpty() ? QStringLiteral("(no row)") : values.first();
-}
 
 // Job 5 of a client on its own insurer, selected in the list so the job record holds it.
 Dataset& openJob(AppFixture& app, const QString& notes = QString())
@@ -49,15 +39,7 @@ Dataset& openJob(AppFixture& app, const QString& notes = QString())
                       ":NOTES)");
     job.setParam("NOTES", notes.isNull() ? QVariant() : QVariant(notes));
     job.execute();
-    Dataset& list = *app.data.qry_Job_Card;
-    list.close();
-    list.open();
-    if (!list.locate("JOB_CARD_ID", 5))
-        qFatal("job 5 not listed");
-    Dataset& record = *app.data.dt_Job_Card;
-    if (!record.isActive())
-        record.open();
-    return record;
+    return test::openJob(app, 5);
 }
 
 // The stored notes as a document, to read their formats back.

@@ -1,68 +1,21 @@
 // The job record against a real database: numbers, conversions, stock and Save.
 
+#include "job_test_support.h"
+
 #include "jobs/job_record.h"
-#include "support/app_fixture.h"
 
 #include "database/statement.h"
 
 #include <QTest>
 
 using namespace kestrin;
-using test::AppFixture;
+using namespace kestrin::test;
 
 namespace {
-
-void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
-
-QString one(AppFixture& app, const QString& sql)
-{
-    const QStringList values = app.column(sql);
-    return values.isEmpty() ? QStringLiteral("(no row)") : values.first();
-}
 
 qint64 generator(AppFixture& app, const char* name)
 {
     return app.data.generatorValue(QString::fromLatin1(name), 0);
-}
-
-// A client and a job of the given type on the 'Private' insurer.
-void addJob(AppFixture& app, int id, const QString& docType, const QString& number)
-{
-    if (one(app, "SELECT COUNT(*) FROM TBL_CLIENT WHERE CLIENT_ID = 1") == "0")
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-    run(app,
-        QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
-                       "JOB_TYPE, DOC_TYPE, INVOICE_NO) VALUES (%1, 1, 1, 'Geyser', '%2', '%3')")
-            .arg(id)
-            .arg(docType, number));
-}
-
-// Selects the job in the list, which loads it into the job record.
-Dataset& openJob(AppFixture& app, int id)
-{
-    Dataset& list = *app.data.qry_Job_Card;
-    if (list.isActive())
-        list.close();
-    list.open();
-    if (!list.locate("JOB_CARD_ID", id))
-        qFatal("job %d not listed", id);
-    Dataset& job = *app.data.dt_Job_Card;
-    if (!job.isActive())
-        job.open();
-    return job;
-}
-
-QString stockOnHand(AppFixture& app, int inventoryId)
-{
-    Dataset& items = *app.data.qry_Inventory;
-    items.close();
-    items.open();
-    if (!items.locate("INVENTORY_ID", inventoryId))
-        return QStringLiteral("(no item)");
-    return items.field("QOH").asDecimal().toString(2);
 }
 
 } // namespace

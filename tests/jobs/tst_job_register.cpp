@@ -1,9 +1,10 @@
 // The job register on "Cases": quick filters, status colours, the row limit, the search,
 // the crew under each job and double-clicking a job.
 
+#include "job_test_support.h"
+
 #include "jobs/job_register.h"
 #include "jobs/job_register_panel.h"
-#include "support/app_fixture.h"
 
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
@@ -26,6 +27,7 @@
 #include <QTreeView>
 
 using namespace kestrin;
+using test::run;
 
 namespace {
 
@@ -51,11 +53,6 @@ const Job statusJobs[] = {
     {4, "No", "Yes", "Yes", 1, "Invoice", "CURRENT_DATE - 7", "Yes"}, // paid
     {5, "Yes", "Yes", "Yes", 1, "Job Card", "CURRENT_DATE - 7"},      // cancelled
 };
-
-void run(test::AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
 
 void addJob(test::AppFixture& app, const Job& job, const char* city = "Paarl")
 {

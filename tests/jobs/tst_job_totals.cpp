@@ -1,19 +1,15 @@
 // The job record's computed money: total, tax, price incl., amount due and time taken.
 
+#include "job_test_support.h"
+
 #include "jobs/job_totals.h"
-#include "support/app_fixture.h"
 
 #include <QTest>
 
 using namespace kestrin;
-using test::AppFixture;
+using namespace kestrin::test;
 
 namespace {
-
-void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
 
 Decimal dec(const char* text)
 {
@@ -27,13 +23,7 @@ Dataset& openJob(AppFixture& app)
     run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DOC_TYPE, DISCOUNT, "
              "EXCESS, INSURANCE_PAYMENT, TIME_START, TIME_FINISH) VALUES (5, 1, 1, 'Job Card', "
              "5, 100, 0, '2026-03-02 08:00', '2026-03-02 10:30')");
-    app.data.qry_Job_Card->close();
-    app.data.qry_Job_Card->open();
-    app.data.qry_Job_Card->locate("JOB_CARD_ID", 5);
-    Dataset& job = *app.data.dt_Job_Card;
-    if (!job.isActive())
-        job.open();
-    return job;
+    return test::openJob(app, 5);
 }
 
 void addLine(AppFixture& app, int id, int job, const char* inOut, const char* delivered,
