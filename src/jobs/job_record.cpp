@@ -194,7 +194,8 @@ bool deleteJob(DataAccess& data)
     if (!job.isActive() || job.isEmpty())
         return false;
     const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
-    for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE"}) {
+    // Its pictures go too: a later job given the same number must not inherit them.
+    for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE", "TBL_IMAGES"}) {
         db::Statement s(data.db_Kestrin, data.tr_Default,
                         QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
                             .arg(QLatin1String(table)));

@@ -57,7 +57,7 @@ public:
 // Throws JobStoreError when the database refuses the row; the record stays as it was.
 JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& reminderText);
 
-// Removes the job record's job with its lines (returning delivered stock) and crew, and
+// Removes the job record's job with its lines (returning delivered stock), crew and pictures, and
 // commits, so a later Cancel elsewhere cannot bring half of it back. False when the
 // record holds no job.
 bool deleteJob(DataAccess& data);

@@ -102,11 +102,11 @@ private slots:
         const QModelIndex first = rowOfJob(grid, 1);
         QCOMPARE(model.rowCount(first), 3);
         QCOMPARE(childLines(model, first, 0, 1),
-                 (QStringList{"NAME SURNAME", "Sipho Dlamini", "Piet Botha"}));
+                 (QStringList{"Name Surname", "Sipho Dlamini", "Piet Botha"}));
         QVERIFY(model.isDetailHeading(model.index(0, 0, first)));
         QCOMPARE(model.index(0, 0, first).data(Qt::FontRole).value<QFont>().bold(), true);
         QCOMPARE(childLines(model, rowOfJob(grid, 3), 0, 1),
-                 (QStringList{"NAME SURNAME", "Ann Lee"}));
+                 (QStringList{"Name Surname", "Ann Lee"}));
         // A job without crew shows no expander.
         QVERIFY(!model.hasChildren(rowOfJob(grid, 2)));
         // Only the first column carries children.
@@ -163,7 +163,7 @@ private slots:
                              "EMPLOYEE_ID, JOB_CARD_ID) VALUES (4, 12, 2)");
         m_crew->refresh();
         QCOMPARE(childLines(*grid->viewModel(), rowOfJob(*grid, 2), 0, 1),
-                 (QStringList{"NAME SURNAME", "Piet Botha"}));
+                 (QStringList{"Name Surname", "Piet Botha"}));
         m_crew->close();
         QVERIFY(!grid->viewModel()->hasChildren(rowOfJob(*grid, 1)));
     }

@@ -277,7 +277,7 @@ private slots:
         QCOMPARE(one(app, "SELECT DOC_TYPE FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 1"), "Quote");
     }
 
-    void deleteAsksAndTakesLinesAndCrew()
+    void deleteAsksAndTakesLinesCrewAndPictures()
     {
         JobCardFixture app;
         addJobs(app, {"Job Card", "Job Card"});
@@ -285,6 +285,7 @@ private slots:
                  "VALUES (1, 2, 'Out', 1)");
         run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
                  "JOB_CARD_ID) VALUES (1, 1, 2)");
+        run(app, "INSERT INTO TBL_IMAGES (IMAGE_ID, JOB_CARD_ID) VALUES (1, 2)");
         app.data.commit();
         Tfrm_Job_Card& w = app.open();
         app.select(2);
@@ -296,9 +297,9 @@ private slots:
         w.act_Delete->trigger();
         QCOMPARE(app.messages.last(), "Are you sure you want to delete this record?");
         QCOMPARE(one(app, "SELECT (SELECT COUNT(*) FROM TBL_JOB_CARD) || (SELECT COUNT(*) FROM "
-                          "TBL_INV_TRANS) || (SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE) FROM "
-                          "RDB$DATABASE"),
-                 "100");
+                          "TBL_INV_TRANS) || (SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE) || "
+                          "(SELECT COUNT(*) FROM TBL_IMAGES) FROM RDB$DATABASE"),
+                 "1000");
         QCOMPARE(app.data.qry_Job_Card->recordCount(), 1);
         QCOMPARE(w.registerPanel()->grid()->footerText(), "1 Records");
     }
