@@ -7,7 +7,9 @@
 #include "grid/data_grid.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
+#include "shell/export_all.h"
 #include "shell/kestrin_application.h"
 #include "shell/query_filter.h"
 
@@ -102,18 +104,12 @@ const int initialRowLimit = 100;
 // Up to this many rows are read without asking.
 const int rowsWithoutQuestion = 1000;
 
-// The same words Tools - Export All shows until the export wizard exists.
-const QString exportNotAvailable =
-    QStringLiteral("Exporting is not available in this version of Kestrin yet");
-
 QAction* makeAction(QWidget* owner, const QString& name, const QString& caption,
                     const QString& hint = {}, const QIcon& icon = {})
 {
-    auto* action = new QAction(icon, caption, owner);
-    action->setObjectName(name);
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(u'&') : hint);
-    action->setStatusTip(hint);
-    owner->addAction(action);
+    QAction* action = addWindowAction(owner, name, caption, hint, icon);
+    if (hint.isEmpty())
+        action->setToolTip(QString(caption).remove(u'&'));
     return action;
 }
 
@@ -201,7 +197,7 @@ JobRegisterPanel::JobRegisterPanel(AppContext& context, QWidget* parent)
             runCommand(messages, [this, filter] { showOnly(filter); });
         });
     connect(act_ExportToExcel, &QAction::triggered, this,
-            [&messages] { messages.information(exportNotAvailable); });
+            [&messages] { messages.information(exportNotAvailableText); });
 }
 
 JobRegisterPanel::~JobRegisterPanel() = default;

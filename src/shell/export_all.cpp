@@ -37,8 +37,7 @@ void exportAllJobs(DataAccess& data, MessageService& messages)
         return;
     }
     // The export wizard comes with the import and export windows.
-    messages.information(
-        QStringLiteral("Exporting is not available in this version of Kestrin yet"));
+    messages.information(exportNotAvailableText);
 }
 
 } // namespace kestrin
