@@ -98,6 +98,14 @@ void DataAccess::commit()
     tr_Default.commitRetaining();
 }
 
+QVariant DataAccess::settingsValue(const QString& field)
+{
+    if (!dt_Settings->isActive())
+        dt_Settings->open();
+    const Field* value = dt_Settings->isEmpty() ? nullptr : dt_Settings->findField(field);
+    return value ? value->value() : QVariant();
+}
+
 void DataAccess::commitAfterPost(Dataset* dataset)
 {
     dataset->addHook(DatasetEvent::AfterPost, [this](Dataset&) { commit(); });

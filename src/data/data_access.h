@@ -37,6 +37,9 @@ public:
     Dataset* dataset(const QString& name) const;
     QList<Dataset*> datasets() const { return m_datasets; }
 
+    // A column of the one settings row (opened when closed); null when there is no row.
+    QVariant settingsValue(const QString& field);
+
     // Draws GEN_ID(<generator>, step) in tr_Default.
     qint64 generatorValue(const QString& generator, qint64 step = 1);
 

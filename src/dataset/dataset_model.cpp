@@ -5,6 +5,19 @@
 
 namespace kestrin {
 
+int cellAlignment(const Field& field)
+{
+    switch (field.type()) {
+    case db::ColumnType::Integer:
+    case db::ColumnType::BigInt:
+    case db::ColumnType::Numeric:
+    case db::ColumnType::Double:
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    default:
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+}
+
 DatasetModel::DatasetModel(Dataset* dataset, QObject* parent)
     : DatasetModel(dataset, {}, parent)
 {
@@ -89,15 +102,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const
         return value.userType() == qMetaTypeId<Decimal>() ? QVariant(field.formatValue(value))
                                                            : value;
     case Qt::TextAlignmentRole:
-        switch (field.type()) {
-        case db::ColumnType::Integer:
-        case db::ColumnType::BigInt:
-        case db::ColumnType::Numeric:
-        case db::ColumnType::Double:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return cellAlignment(field);
     default:
         return {};
     }

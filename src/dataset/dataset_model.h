@@ -6,6 +6,10 @@
 namespace kestrin {
 
 class Dataset;
+class Field;
+
+// Numbers sit on the right of their cell, everything else on the left.
+int cellAlignment(const Field& field);
 
 // A table model over a dataset, for grids and drop-down lists. Rows are the dataset's
 // visible rows; columns are the named fields (all visible fields when none are named).

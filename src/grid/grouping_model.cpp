@@ -290,15 +290,7 @@ QVariant GroupingModel::detailData(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return field->formatValue(m_detail->rowValue(row, field->index()));
     case Qt::TextAlignmentRole:
-        switch (field->type()) {
-        case db::ColumnType::Integer:
-        case db::ColumnType::BigInt:
-        case db::ColumnType::Numeric:
-        case db::ColumnType::Double:
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        default:
-            return int(Qt::AlignLeft | Qt::AlignVCenter);
-        }
+        return cellAlignment(*field);
     default:
         return {};
     }

@@ -20,6 +20,7 @@
 #include "masters/insurer_window.h"
 #include "masters/modal_window.h"
 #include "masters/plumber_drop_down.h"
+#include "masters/plumber_form_fields.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
@@ -47,6 +48,9 @@ namespace kestrin {
 
 namespace {
 
+using people::addRow;
+using people::setHint;
+
 // A refused grid row: the server's or the dataset's own text.
 QString refusalText(const std::exception& refusal)
 {
@@ -57,23 +61,11 @@ QString refusalText(const std::exception& refusal)
     return QString::fromUtf8(refusal.what());
 }
 
-void setHint(QWidget* widget, const QString& hint)
-{
-    if (hint.isEmpty())
-        return;
-    widget->setToolTip(hint);
-    widget->setStatusTip(hint);
-}
-
 QLineEdit* textField(QWidget* parent, Dataset* job, const char* column, int maxLength,
                      const QString& hint)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(column));
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+    QLineEdit* edit = people::boundLineEdit(job, QString::fromLatin1(column), maxLength, parent);
     setHint(edit, hint);
-    new FieldBinding(job, edit->objectName(), edit, edit);
     return edit;
 }
 
@@ -141,16 +133,6 @@ QFormLayout* formOf(QWidget* group)
     column->addLayout(form);
     column->addStretch();
     return form;
-}
-
-// The row's label carries the field's hint too, so hovering either explains it.
-void addRow(QFormLayout* form, const QString& caption, QWidget* field, QWidget* buddy = nullptr)
-{
-    auto* label = new QLabel(caption + u':', form->parentWidget());
-    QWidget* target = buddy ? buddy : field;
-    label->setBuddy(target);
-    setHint(label, target->toolTip());
-    form->addRow(label, field);
 }
 
 } // namespace

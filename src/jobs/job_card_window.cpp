@@ -45,15 +45,6 @@ QAction* makeAction(QWidget* owner, const char* name, const QString& caption, co
                            icon.isEmpty() ? QIcon() : themeIcon(icon, fallback));
 }
 
-QString settingsText(DataAccess& data, const QString& field)
-{
-    Dataset& settings = *data.dt_Settings;
-    if (!settings.isActive())
-        settings.open();
-    const Field* value = settings.isEmpty() ? nullptr : settings.findField(field);
-    return value ? value->asString().trimmed() : QString();
-}
-
 } // namespace
 
 Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
@@ -188,17 +179,8 @@ void Tfrm_Job_Card::createActions()
 
 void Tfrm_Job_Card::createToolBar()
 {
-    m_toolBar = new QToolBar(this);
+    m_toolBar = createRecordToolBar(this, Act_New, act_Edit, act_Delete, act_Save, act_Cancel);
     m_toolBar->setObjectName(QStringLiteral("tlb_Job_Card"));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(32, 32));
-    m_toolBar->setMovable(false);
-    m_toolBar->addAction(Act_New);
-    m_toolBar->addAction(act_Edit);
-    m_toolBar->addAction(act_Delete);
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(act_Save);
-    m_toolBar->addAction(act_Cancel);
     m_toolBar->addSeparator();
 
     auto dropDown = [this](const QString& name, const QString& caption, const QString& icon,
@@ -289,11 +271,9 @@ void Tfrm_Job_Card::updateConvertState()
 void Tfrm_Job_Card::applySettingsSwitches()
 {
     m_tabs->setTabVisible(m_tabs->indexOf(m_outsurancePage),
-                          settingsText(m_context.data, QStringLiteral("OUTSURANCE")) ==
-                              QStringLiteral("Yes"));
+                          isYes(m_context.data.settingsValue(QStringLiteral("OUTSURANCE"))));
     m_tabs->setTabVisible(m_tabs->indexOf(m_unitPage),
-                          settingsText(m_context.data, QStringLiteral("UNIT_BOOK_IN")) ==
-                              QStringLiteral("Yes"));
+                          isYes(m_context.data.settingsValue(QStringLiteral("UNIT_BOOK_IN"))));
 }
 
 void Tfrm_Job_Card::showPreJob(QWidget* focus)

@@ -35,17 +35,6 @@ qint64 nextAfterHighestJob(DataAccess& data)
     return s.fetch() ? s.value(0).toLongLong() : 1;
 }
 
-QVariant settingsValue(DataAccess& data, const QString& field)
-{
-    Dataset& settings = *data.dt_Settings;
-    if (!settings.isActive())
-        settings.open();
-    if (settings.isEmpty())
-        return {};
-    const Field* value = settings.findField(field);
-    return value ? value->value() : QVariant();
-}
-
 } // namespace
 
 qint64 drawJobNumber(DataAccess& data)
@@ -106,7 +95,7 @@ void cancelJobRecord(DataAccess& data)
 QString drawDocumentNumber(DataAccess& data, JobConversion conversion)
 {
     const bool quote = conversion == JobConversion::ToQuote;
-    const QVariant letter = settingsValue(data, quote ? QStringLiteral("QUOTE_LETTER")
+    const QVariant letter = data.settingsValue(quote ? QStringLiteral("QUOTE_LETTER")
                                                       : QStringLiteral("INVOICE_LETTER"));
     const qint64 number = data.generatorValue(
         quote ? QStringLiteral("GEN_QUOTE_NO") : QStringLiteral("GEN_INVOICE_NO"), 1);

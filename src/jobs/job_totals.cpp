@@ -32,13 +32,9 @@ std::optional<Decimal> fieldNumber(const Dataset& dataset, const char* name)
 std::optional<Decimal> currentTaxPercent(DataAccess& data)
 {
     Dataset& settings = *data.dt_Settings;
-    if (!settings.isActive())
-        settings.open();
-    else if (!settings.isEditing())
+    if (settings.isActive() && !settings.isEditing())
         settings.refresh();
-    if (settings.isEmpty())
-        return std::nullopt;
-    return fieldNumber(settings, "TAX_PERCENTAGE");
+    return numberOf(data.settingsValue(QStringLiteral("TAX_PERCENTAGE")));
 }
 
 } // namespace

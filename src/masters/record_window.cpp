@@ -43,22 +43,13 @@ RecordWindow::RecordWindow(AppContext& context, const QString& className, const 
                             QStringLiteral("Cancel any changes made to the current record"),
                             themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton))),
       m_context(context), m_className(className), m_editable(editable),
-      m_toolBar(new QToolBar(this))
+      m_toolBar(createRecordToolBar(this, Act_New, act_Edit, act_Delete, act_Save, act_Cancel))
 {
     setObjectName(className);
     setWindowTitle(caption);
     Act_New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
     act_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_toolBar->setIconSize(QSize(32, 32));
-    m_toolBar->setMovable(false);
-    m_toolBar->addAction(Act_New);
-    m_toolBar->addAction(act_Edit);
-    m_toolBar->addAction(act_Delete);
-    m_toolBar->addSeparator();
-    m_toolBar->addAction(act_Save);
-    m_toolBar->addAction(act_Cancel);
 
     MessageService& messages = context.messages;
     connect(Act_New, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { newRecord(); }); });

@@ -1,6 +1,7 @@
 #include "window_action.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QWidget>
 
 namespace kestrin {
@@ -16,6 +17,22 @@ QAction* addWindowAction(QWidget* owner, const QString& name, const QString& cap
     }
     owner->addAction(action);
     return action;
+}
+
+QToolBar* createRecordToolBar(QWidget* owner, QAction* newRecord, QAction* edit,
+                              QAction* deleteRecord, QAction* save, QAction* cancel)
+{
+    auto* toolBar = new QToolBar(owner);
+    toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    toolBar->setIconSize(QSize(32, 32));
+    toolBar->setMovable(false);
+    toolBar->addAction(newRecord);
+    toolBar->addAction(edit);
+    toolBar->addAction(deleteRecord);
+    toolBar->addSeparator();
+    toolBar->addAction(save);
+    toolBar->addAction(cancel);
+    return toolBar;
 }
 
 } // namespace kestrin
