@@ -388,13 +388,11 @@ void Tfrm_Job_Card::convertJob(JobConversion conversion)
 
 void Tfrm_Job_Card::refreshListAt(const QVariant& jobCardId)
 {
+    m_register->refreshKeepingPosition();
     Dataset& list = *m_context.data.qry_Job_Card;
-    const int bookmark = list.isActive() ? list.bookmark() : 0;
-    m_register->refresh();
-    if (!list.isActive() || list.isEmpty())
-        return;
-    if (jobCardId.isNull() || !list.locate(QStringLiteral("JOB_CARD_ID"), jobCardId))
-        list.gotoBookmark(bookmark);
+    // The job itself when it is still listed (a new one moves to the top).
+    if (!jobCardId.isNull() && list.isActive())
+        list.locate(QStringLiteral("JOB_CARD_ID"), jobCardId);
     updateConvertState();
 }
 
