@@ -2,7 +2,7 @@
 // The job's stock lines are movements and live with the other movements (stock file).
 #include "data_access.h"
 
-#include "jobs/rules/job_pricing.h"
+#include "job_money.h"
 
 namespace kestrin {
 
@@ -24,12 +24,11 @@ const char* const jobCardColumns =
     "TIME_TAKEN COORDINATES CONTACT_NAME CONTACT_TIME ITEM MODEL SERIAL_NO FAULT REPAIRS "
     "ACCESSORIES";
 
-// The job record works its totals out on the fly and keeps its crew elsewhere, so it
-// does not carry these; storing it passes them empty. LABOUR and CALLOUT it carries as
-// cost sums of its lines instead of the stored values.
-const char* const notCarriedByJobRecord =
-    "MATERIALS INVOICE_PRICE VAT INVOICE_PRICE_INCL AMOUNT_DUE TIME_TAKEN EMPLOYEE_COMMISSION "
-    "ASSISTANT_COMMISSION ASSISTANT_ID LABOUR CALLOUT";
+// The job record works its money out on the fly (job_money.h) and carries the line cost
+// sums as MATERIAL, LABOUR and CALLOUT. The stored LABOUR and CALLOUT go by other names,
+// so a store writes back what older data holds in them instead of emptying them.
+const char* const storedUnderOtherNames = "LABOUR CALLOUT";
+const QString storedPrefix = QStringLiteral("STORED_");
 
 // The client's columns the job datasets carry, each as CLIENT_ plus the column.
 const char* const jobClientColumns =
@@ -42,19 +41,6 @@ QStringList prefixed(const QString& table, const QString& prefix, const QStringL
     for (const QString& column : columns)
         result << QStringLiteral("%1.%2 AS %3%2").arg(table, column, prefix);
     return result;
-}
-
-// Shown in cents like every other amount.
-QString costSum(const QString& inventoryType)
-{
-    return QStringLiteral(
-               "CAST(COALESCE((SELECT SUM(TBL_INV_TRANS.COST_PRICE * TBL_INV_TRANS.QUANTITY)\n"
-               "  FROM TBL_INV_TRANS\n"
-               "  INNER JOIN TBL_INVENTORY ON (TBL_INV_TRANS.INVENTORY_ID = "
-               "TBL_INVENTORY.INVENTORY_ID)\n"
-               "  WHERE TBL_INV_TRANS.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID\n"
-               "  AND TBL_INVENTORY.INVENTORY_TYPE = '%1'), 0) AS NUMERIC(18,2)) AS %2")
-        .arg(inventoryType, inventoryType.toUpper());
 }
 
 const QString fullClientName =
@@ -134,11 +120,9 @@ const ListColumn jobListColumns[] = {
     {u"(SELECT COUNT(EMPLOYEE_ID) FROM TBL_JOB_CARD_EMPLOYEE WHERE TBL_JOB_CARD.JOB_CARD_ID = "
      u"TBL_JOB_CARD_EMPLOYEE.JOB_CARD_ID) AS EMPLOYEE_COUNT"_s,
      u"No of Employees"_s},
-    {u"COALESCE((SELECT SUM((SELLING_PRICE - SELLING_PRICE * ITEM_DISCOUNT / 100) * QUANTITY) "
-     u"FROM TBL_INV_TRANS WHERE TBL_JOB_CARD.JOB_CARD_ID = TBL_INV_TRANS.JOB_CARD_ID), 0) "
-     u"AS INVOICE_PRICE_EXCL"_s,
-     u"Invoice Price Excl"_s},
-    {u"(SELECT FIRST 1 TBL_EMPLOYEE.NAME || ' ' || TBL_EMPLOYEE.SURNAME\n"
+    {jobLineSumSql(), u"Invoice Price Excl"_s},
+    {u"(SELECT FIRST 1 TRIM(COALESCE(TBL_EMPLOYEE.NAME, '') || ' ' || "
+     u"COALESCE(TBL_EMPLOYEE.SURNAME, ''))\n"
      u"  FROM TBL_JOB_CARD_EMPLOYEE\n"
      u"  INNER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD_EMPLOYEE.EMPLOYEE_ID = "
      u"TBL_EMPLOYEE.EMPLOYEE_ID)\n"
@@ -174,33 +158,24 @@ void DataAccess::setUpJobs()
         if (!column.label.isEmpty())
             qry_Job_Card->defineField(fieldNameOf(column.sql)).setLabel(column.label);
     // Worked out per row by the job pricing rules, with the tax rate of the settings row.
-    qry_Job_Card->addCalculatedField(u"TAX"_s, db::ColumnType::Numeric, 2).setLabel(u"Tax"_s);
-    qry_Job_Card->addCalculatedField(u"INVOICE_PRICE_INCL"_s, db::ColumnType::Numeric, 2)
-        .setLabel(u"Invoice Price Incl"_s);
-    qry_Job_Card->addCalculatedField(u"Amount_Due"_s, db::ColumnType::Numeric, 2)
-        .setLabel(u"Amount Due"_s);
-    qry_Job_Card->addHook(DatasetEvent::CalcFields, [this](Dataset& jobs) {
-        const Field* rate = dt_Settings->isActive() && !dt_Settings->isEmpty()
-                                ? dt_Settings->findField(u"TAX_PERCENTAGE"_s)
-                                : nullptr;
-        const JobPricing row = priceJobListRow(
-            jobs.field(u"INVOICE_PRICE_EXCL"_s).value(), jobs.field(u"DISCOUNT"_s).value(),
-            rate ? rate->value() : QVariant(), jobs.field(u"EXCESS"_s).value(),
-            jobs.field(u"INSURANCE_PAYMENT"_s).value());
-        // Worked out unrounded, shown in cents.
-        auto store = [&jobs](const QString& name, const std::optional<Decimal>& value) {
-            jobs.field(name).setValue(value ? QVariant::fromValue(value->rescaled(2)) : QVariant());
-        };
-        store(u"TAX"_s, row.tax);
-        store(u"INVOICE_PRICE_INCL"_s, row.priceIncl);
-        store(u"Amount_Due"_s, row.amountDue);
-    });
+    addJobMoneyFields(
+        *qry_Job_Card,
+        {.tax = u"TAX"_s, .priceIncl = u"INVOICE_PRICE_INCL"_s, .amountDue = u"Amount_Due"_s},
+        [this] { return loadedTaxPercent(*dt_Settings); });
+    qry_Job_Card->field(u"TAX"_s).setLabel(u"Tax"_s);
+    qry_Job_Card->field(u"INVOICE_PRICE_INCL"_s).setLabel(u"Invoice Price Incl"_s);
+    qry_Job_Card->field(u"Amount_Due"_s).setLabel(u"Amount Due"_s);
     qry_Job_Card->setFiltered(true);
 
     // The job record: the list's current job with its client, plumber and insurer.
     QStringList carried = names(jobCardColumns);
-    for (const QString& column : names(notCarriedByJobRecord))
+    QStringList storedParams = carried;
+    QStringList storedAliases;
+    for (const QString& column : names(storedUnderOtherNames)) {
         carried.removeAll(column);
+        storedParams.replace(storedParams.indexOf(column), storedPrefix + column);
+        storedAliases << QStringLiteral("TBL_JOB_CARD.%1 AS %2%1").arg(column, storedPrefix);
+    }
     const QStringList jobRecord = selectFrom(
         qualified(u"TBL_JOB_CARD"_s, QStringList{u"JOB_CARD_ID"_s} + carried) +
             prefixed(u"TBL_CLIENT"_s, u"CLIENT_"_s, names(jobClientColumns)) +
@@ -209,9 +184,11 @@ void DataAccess::setUpJobs()
             QStringList{u"TBL_EMPLOYEE.EMP_TYPE"_s} +
             prefixed(u"TBL_INSURER"_s, u"INSURER_"_s,
                      {u"COMPANY"_s, u"EMAIL"_s, u"NAME"_s, u"FAX"_s}) +
-            QStringList{fullClientName + u" AS FULL_CLIENT_NAME"_s,
-                        fullClientName + u" AS FULL_NAME"_s, costSum(u"Material"_s),
-                        costSum(u"Labour"_s), costSum(u"Callout"_s)},
+            storedAliases +
+            QStringList{
+                fullClientName + u" AS FULL_CLIENT_NAME"_s, fullClientName + u" AS FULL_NAME"_s,
+                jobCostSumSql(u"Material"_s, u"MATERIAL"_s),
+                jobCostSumSql(u"Labour"_s, u"LABOUR"_s), jobCostSumSql(u"Callout"_s, u"CALLOUT"_s)},
         {u"TBL_JOB_CARD"_s,
          u"INNER JOIN TBL_CLIENT ON (TBL_JOB_CARD.CLIENT_ID = TBL_CLIENT.CLIENT_ID)"_s,
          u"LEFT JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD.EMPLOYEE_ID = TBL_EMPLOYEE.EMPLOYEE_ID)"_s,
@@ -221,7 +198,7 @@ void DataAccess::setUpJobs()
     dt_Job_Card->setMaster(qry_Job_Card);
     const Writes jobCardWrites{.insertProcedure = u"TBL_JOB_CARD_I"_s,
                                .modifyProcedure = u"TBL_JOB_CARD_U"_s,
-                               .params = names(jobCardColumns),
+                               .params = storedParams,
                                .insertTakesKey = true,
                                .table = u"TBL_JOB_CARD"_s,
                                .key = u"JOB_CARD_ID"_s,

@@ -2,6 +2,8 @@
 // jobs, insurers, employees and suppliers.
 #include "data_access.h"
 
+#include "job_money.h"
+
 namespace kestrin {
 
 using namespace Qt::StringLiterals;
@@ -31,8 +33,13 @@ const char* const settingsColumns =
     "USER_NAME USER_PASSWORD REPLY EMPLOYEE_SMS CLIENT_SMS QUOTE_TERMS QUOTE_LETTER "
     "INVOICE_LETTER TAX_PERCENTAGE DATABASE_VERSION OUTSURANCE UNIT_BOOK_IN";
 
-// Firebird's || gives null when either side is null, which is the rule we want.
+// Firebird's || gives null when either side is null, which is the rule for clients.
 const QString fullName = u"CAST(NAME || ' ' || SURNAME AS VARCHAR(101)) AS FULL_NAME"_s;
+// An employee is picked by this name, and the seeded "Unallocated" employee has a surname
+// only: whichever parts are there, so no employee shows blank in a pick list.
+const QString employeeFullName =
+    u"CAST(NULLIF(TRIM(COALESCE(NAME, '') || ' ' || COALESCE(SURNAME, '')), '') "
+    u"AS VARCHAR(101)) AS FULL_NAME"_s;
 
 const QString clientDropDown = uR"(CASE
   WHEN NAME IS NULL AND SURNAME IS NULL THEN COMPANY
@@ -170,15 +177,19 @@ void DataAccess::setUpMasters()
             .setValue(dt_Client->isActive() && owner ? owner->value() : QVariant());
     });
 
+    // The client's jobs show the money the job list shows, worked out the same way
+    // (job_money.h), not the stored totals, which the job card leaves as they are.
     dt_Job_Client->setSql({
         u"SELECT FIRST 10"_s,
         u"  TBL_JOB_CARD.JOB_CARD_ID, TBL_JOB_CARD.CLIENT_ID, TBL_JOB_CARD.JOB_TYPE,"_s,
         u"  TBL_JOB_CARD.PAYMENT_TYPE, TBL_JOB_CARD.DATE_TIME, TBL_JOB_CARD.BOOKED_TIME,"_s,
-        u"  TBL_JOB_CARD.INVOICE_NO, TBL_JOB_CARD.INVOICE_PRICE, TBL_JOB_CARD.AMOUNT_DUE,"_s,
+        u"  TBL_JOB_CARD.INVOICE_NO,"_s,
         u"  TBL_JOB_CARD.PAID, TBL_JOB_CARD.CANCELLED, TBL_JOB_CARD.COMPLETED,"_s,
         u"  TBL_JOB_CARD.PRINTED, TBL_JOB_CARD.COMPLAINT,"_s,
         u"  TBL_EMPLOYEE.NAME, TBL_EMPLOYEE.SURNAME, TBL_EMPLOYEE.CELL, TBL_EMPLOYEE.EMP_TYPE,"_s,
-        u"  TBL_INSURER.COMPANY"_s,
+        u"  TBL_INSURER.COMPANY,"_s,
+        u"  TBL_JOB_CARD.DISCOUNT, TBL_JOB_CARD.EXCESS, TBL_JOB_CARD.INSURANCE_PAYMENT,"_s,
+        u"  "_s + jobLineSumSql(),
         u"FROM"_s,
         u"  TBL_JOB_CARD"_s,
         u"  INNER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD.EMPLOYEE_ID = TBL_EMPLOYEE.EMPLOYEE_ID)"_s,
@@ -187,18 +198,28 @@ void DataAccess::setUpMasters()
         u"ORDER BY"_s,
         u"  TBL_JOB_CARD.JOB_CARD_ID DESC"_s,
     });
+    // The stored INVOICE_PRICE sat beside VAT and the price incl.: the price before tax.
+    addJobMoneyFields(*dt_Job_Client,
+                      {.discounted = u"INVOICE_PRICE"_s, .amountDue = u"AMOUNT_DUE"_s},
+                      [this] { return loadedTaxPercent(*dt_Settings); });
     qry_Job_Client->setSql({
         u"SELECT"_s,
-        u"  CLIENT_ID, JOB_TYPE, REF_NO, PAYMENT_TYPE,"_s,
+        u"  JOB_CARD_ID, CLIENT_ID, JOB_TYPE, REF_NO, PAYMENT_TYPE,"_s,
         u"  CAST(DATE_TIME AS TIMESTAMP) AS CAST_DATE_TIME,"_s,
         u"  CAST(BOOKED_TIME AS TIMESTAMP) AS CAST_BOOKED_TIME,"_s,
-        u"  INVOICE_NO, AMOUNT_DUE, PAID, CANCELLED, COMPLETED, COMPLAINT"_s,
+        u"  INVOICE_NO, PAID, CANCELLED, COMPLETED, COMPLAINT,"_s,
+        u"  DISCOUNT, EXCESS, INSURANCE_PAYMENT,"_s,
+        u"  "_s + jobLineSumSql(),
         u"FROM"_s,
         u"  TBL_JOB_CARD"_s,
         u"WHERE CLIENT_ID = :CLIENT_ID"_s,
         u"ORDER BY"_s,
         u"  CLIENT_ID DESC"_s,
     });
+    addJobMoneyFields(
+        *qry_Job_Client,
+        {.tax = u"TAX"_s, .priceIncl = u"INVOICE_PRICE_INCL"_s, .amountDue = u"AMOUNT_DUE"_s},
+        [this] { return loadedTaxPercent(*dt_Settings); });
     qry_Job_Client->setMaster(qry_Client);
 
     // Moving to another client reloads its jobs, then its geysers. The master links
@@ -231,8 +252,9 @@ void DataAccess::setUpMasters()
         u"COMPANY"_s));
 
     // Employees
-    const QStringList employees = selectFrom(
-        names("EMPLOYEE_ID") + names(employeeColumns) + QStringList{fullName}, {u"TBL_EMPLOYEE"_s});
+    const QStringList employees =
+        selectFrom(names("EMPLOYEE_ID") + names(employeeColumns) + QStringList{employeeFullName},
+                   {u"TBL_EMPLOYEE"_s});
     dt_Employee->setSql(byKey(employees, u"EMPLOYEE_ID"_s));
     dt_Employee->setMaster(qry_Employee);
     setWrites(dt_Employee, {.insertProcedure = u"ADD_EMPLOYEE"_s,

@@ -1,6 +1,7 @@
 // Stock: items, locations, stock movements (adjustments, purchase lines and the job
 // card's lines are all movements), purchases and returns.
 #include "data_access.h"
+#include "stock_refresh.h"
 
 #include "jobs/rules/job_pricing.h"
 
@@ -42,7 +43,25 @@ const QString purchaseDelivered = uR"(CASE WHEN EXISTS (SELECT 1 FROM TBL_INV_TR
     AND (M.DELIVERED = 'No' OR M.DELIVERED IS NULL))
   THEN 'No' ELSE 'Yes' END AS REAL_DELIVERED)"_s;
 
+// Reads an open list again at the same row, unless a record that follows it is being
+// edited.
+void rereadUnlessEdited(const DataAccess& data, Dataset* list)
+{
+    if (!list->isActive() || list->isEditing())
+        return;
+    for (const Dataset* dataset : data.datasets())
+        if (dataset->master() == list && dataset->isEditing())
+            return;
+    list->refresh();
+}
+
 } // namespace
+
+void refreshStockOnHandLists(DataAccess& data)
+{
+    for (Dataset* list : {data.qry_Inv_Adj, data.qry_Inv_Trans, data.qry_Inventory})
+        rereadUnlessEdited(data, list);
+}
 
 void DataAccess::setUpStock()
 {
@@ -75,6 +94,14 @@ void DataAccess::setUpStock()
                             .key = u"LOCATION_ID"_s,
                             .refreshFrom = locations});
     dt_Location->setRefreshAfterPost(true);
+    for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
+        dt_Location->addHook(event, [this](Dataset&) { refreshStockOnHandLists(*this); });
+    // The item's movements name the supplier of their purchase.
+    for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
+        dt_Supplier->addHook(event, [this](Dataset&) {
+            for (Dataset* list : {qry_Inv_Trans, qry_Inventory})
+                rereadUnlessEdited(*this, list);
+        });
 
     const QStringList locInv = selectFrom(
         names("LOC_INV_ID LOCATION_ID INVENTORY_ID QUANTITY_ON_HAND"), {u"TBL_LOC_INV"_s});

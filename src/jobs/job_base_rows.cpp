@@ -1,6 +1,7 @@
 #include "jobs/job_base_rows.h"
 
 #include "data/data_access.h"
+#include "data/stock_refresh.h"
 #include "database/statement.h"
 
 #include <initializer_list>
@@ -71,6 +72,7 @@ QVariant ensureJobBaseRows(DataAccess& data)
                                  "DEFAULT_LOCATION) VALUES (NEXT VALUE FOR "
                                  "TBL_LOCATION_LOCATION_ID_GEN, 'Primary Storeroom', 'Yes')"));
         reopenShown({data.dt_Location});
+        refreshStockOnHandLists(data);
     }
     if (tableEmpty(data, "TBL_INVENTORY")) {
         // Stock on hand is summed from movements, so the item starts with none.

@@ -52,22 +52,47 @@ QString employeeAuditText(const Dataset& employee)
            employee.field(QStringLiteral("SURNAME")).asString();
 }
 
-std::optional<int> firstJobCardOfEmployee(DataAccess& data, const QVariant& employeeId)
+namespace {
+
+// The first value the query finds for the employee, in key order; null when none.
+QVariant firstOf(DataAccess& data, const QString& sql, const QVariant& employeeId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT JOB_CARD_ID FROM TBL_JOB_CARD WHERE EMPLOYEE_ID = "
-                                       ":EMPLOYEE_ID"));
+    db::Statement query(data.db_Kestrin, data.tr_Default, sql);
     query.setParam(QStringLiteral("EMPLOYEE_ID"), employeeId);
     query.open();
-    if (!query.fetch())
-        return std::nullopt;
-    return query.value(0).toInt();
+    const QVariant value = query.fetch() ? query.value(0) : QVariant();
+    query.close();
+    return value;
 }
 
-QString employeeInJobCardMessage(int jobCardId)
+} // namespace
+
+QString employeeReferenceMessage(DataAccess& data, const QVariant& employeeId)
 {
-    return QStringLiteral("This employee is part of job card no. ") + QString::number(jobCardId) +
-           QStringLiteral(", please delete the job card first");
+    const QVariant mainJob = firstOf(data,
+                                     QStringLiteral("SELECT JOB_CARD_ID FROM TBL_JOB_CARD WHERE "
+                                                    "EMPLOYEE_ID = :EMPLOYEE_ID"),
+                                     employeeId);
+    if (!mainJob.isNull())
+        return QStringLiteral("This employee is part of job card no. ") + mainJob.toString() +
+               QStringLiteral(", please delete the job card first");
+    const QVariant crewJob =
+        firstOf(data,
+                QStringLiteral("SELECT JOB_CARD_ID FROM TBL_JOB_CARD_EMPLOYEE WHERE EMPLOYEE_ID "
+                               "= :EMPLOYEE_ID ORDER BY JOB_CARD_ID"),
+                employeeId);
+    if (!crewJob.isNull())
+        return QStringLiteral("This employee is part of job card no. ") + crewJob.toString() +
+               QStringLiteral(", please remove the employee from the job card first");
+    const QVariant location =
+        firstOf(data,
+                QStringLiteral("SELECT COALESCE(LOCATION, '') FROM TBL_LOCATION WHERE "
+                               "EMPLOYEE_ID = :EMPLOYEE_ID ORDER BY LOCATION_ID"),
+                employeeId);
+    if (!location.isNull())
+        return QStringLiteral("This employee owns location ") + location.toString() +
+               QStringLiteral(", please give the location to another employee first");
+    return {};
 }
 
 } // namespace people

@@ -28,9 +28,10 @@ std::optional<RecordProblem> checkEmployee(const Dataset& employee);
 void normaliseEmployee(Dataset& employee);
 // "Name Surname", the text of the employee's audit rows.
 QString employeeAuditText(const Dataset& employee);
-// Only the job card's main employee blocks a delete: crews and stock locations do not.
-std::optional<int> firstJobCardOfEmployee(DataAccess& data, const QVariant& employeeId);
-QString employeeInJobCardMessage(int jobCardId);
+// Empty when nothing refers to the employee; otherwise the information message that
+// refuses the delete, checked in this order: the main employee of a job card, a member of
+// a job's crew (its commission and hours would drop out), the owner of a stock location.
+QString employeeReferenceMessage(DataAccess& data, const QVariant& employeeId);
 
 } // namespace people
 

@@ -196,11 +196,11 @@ QString Tfrm_Plumber::auditRecordText() const
 
 bool Tfrm_Plumber::referenceCheck()
 {
-    const std::optional<int> jobCard =
-        firstJobCardOfEmployee(context().data, editable()->value(QStringLiteral("EMPLOYEE_ID")));
-    if (!jobCard)
+    const QString message =
+        employeeReferenceMessage(context().data, editable()->value(QStringLiteral("EMPLOYEE_ID")));
+    if (message.isEmpty())
         return true;
-    context().messages.information(employeeInJobCardMessage(*jobCard));
+    context().messages.information(message);
     return false;
 }
 

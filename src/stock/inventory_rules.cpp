@@ -44,7 +44,8 @@ QString inventoryReferenceMessage(DataAccess& data, const QVariant& inventoryId)
     // The oldest movement is the one named, so the message does not depend on the
     // server's row order.
     db::Statement movements(data.db_Kestrin, data.tr_Default,
-                            QStringLiteral("SELECT JOB_CARD_ID, PURCHASE_ID FROM TBL_INV_TRANS "
+                            QStringLiteral("SELECT JOB_CARD_ID, PURCHASE_ID, INV_TRANS_ID "
+                                           "FROM TBL_INV_TRANS "
                                            "WHERE INVENTORY_ID = :INVENTORY_ID "
                                            "ORDER BY INV_TRANS_ID"));
     movements.setParam(QStringLiteral("INVENTORY_ID"), inventoryId);
@@ -53,14 +54,17 @@ QString inventoryReferenceMessage(DataAccess& data, const QVariant& inventoryId)
         return {};
     const QVariant jobCard = movements.value(0);
     const QVariant purchase = movements.value(1);
+    const QVariant movement = movements.value(2);
     movements.close();
-    // An adjustment has neither; it is reported as a purchase without a number.
-    if (jobCard.isNull())
+    if (!jobCard.isNull())
+        return QStringLiteral("This inventory item is part of job card no. ") + jobCard.toString() +
+               QStringLiteral(", please delete the job card first");
+    if (!purchase.isNull())
         return QStringLiteral("This inventory item is part of purchase no. ") +
-               (purchase.isNull() ? QString() : purchase.toString()) +
-               QStringLiteral(", please delete the purchase first");
-    return QStringLiteral("This inventory item is part of job card no. ") + jobCard.toString() +
-           QStringLiteral(", please delete the job card first");
+               purchase.toString() + QStringLiteral(", please delete the purchase first");
+    // Neither: an adjustment, which the adjustment list shows by its movement number.
+    return QStringLiteral("This inventory item is part of adjustment no. ") + movement.toString() +
+           QStringLiteral(", please delete the adjustment first");
 }
 
 QStringList itemMovementsSql(const QStringList& movementsSql)

@@ -23,7 +23,7 @@ RecordCheck checkInventoryItem(const Dataset& item);
 void normaliseInventoryItem(Dataset& item);
 
 // Empty when nothing moved the item; otherwise the information message that names the
-// purchase or job card of its first movement.
+// job card, purchase or adjustment of its first movement.
 QString inventoryReferenceMessage(DataAccess& data, const QVariant& inventoryId);
 
 // What the window shows when the server refuses to delete an item.

@@ -1,6 +1,5 @@
 #include "location_rules.h"
 
-#include "data/data_access.h"
 #include "dataset/dataset.h"
 #include "dataset_widgets/field_binding.h"
 #include "shell/text_helpers.h"
@@ -26,17 +25,6 @@ void normaliseLocation(Dataset& location)
     Field& flag = location.field(QStringLiteral("DEFAULT_LOCATION"));
     if (flag.isNull())
         flag.setValue(noText);
-}
-
-void reopenStockLists(DataAccess& data)
-{
-    for (Dataset* list : {data.qry_Inv_Adj, data.qry_Inv_Trans, data.qry_Inventory}) {
-        // A list nobody has opened yet is read fresh when it is first opened anyway.
-        if (!list->isActive())
-            continue;
-        list->close();
-        list->open();
-    }
 }
 
 } // namespace kestrin

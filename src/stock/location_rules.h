@@ -4,7 +4,6 @@
 
 namespace kestrin {
 
-class DataAccess;
 class Dataset;
 
 enum class LocationField { None, Location, Employee };
@@ -24,9 +23,5 @@ void normaliseLocation(Dataset& location);
 inline const QString locationCreated = QStringLiteral("created stock location");
 inline const QString locationEdited = QStringLiteral("edited stock location");
 inline const QString locationDeleted = QStringLiteral("deleted stock location ");
-
-// Quantities on hand only count movements at existing locations, so every list that
-// shows them is read again once a location changes.
-void reopenStockLists(DataAccess& data);
 
 } // namespace kestrin

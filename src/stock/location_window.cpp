@@ -85,10 +85,6 @@ Tfrm_Location::Tfrm_Location(AppContext& context, QWidget* parent)
     setEditWidgets({m_location, m_employee, m_default}, m_location);
     setList(m_grid, locations);
 
-    // Every list that shows quantities on hand depends on which locations exist.
-    DataAccess& data = context.data;
-    for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
-        m_hooks << locations->addHook(event, [&data](Dataset&) { reopenStockLists(data); });
     // A new location starts as not the default, so the box shows a plain tick-box.
     m_hooks << locations->addHook(DatasetEvent::AfterInsert, [](Dataset& location) {
         location.field(QStringLiteral("DEFAULT_LOCATION")).setValue(noText);

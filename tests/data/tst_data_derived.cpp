@@ -51,22 +51,24 @@ private slots:
         QTest::addColumn<QVariant>("company");
         QTest::addColumn<QVariant>("dropDown");
         QTest::addColumn<QVariant>("fullName");
-        QTest::newRow("company only")
-            << text(nullptr) << text(nullptr) << text("Acme") << text("Acme") << text(nullptr);
-        QTest::newRow("name only")
-            << text("Ann") << text(nullptr) << text(nullptr) << text("Ann") << text(nullptr);
-        QTest::newRow("surname only")
-            << text(nullptr) << text("Bee") << text(nullptr) << text("Bee") << text(nullptr);
+        // an employee is picked by name, so whichever parts there are make it up
+        QTest::addColumn<QVariant>("employeeName");
+        QTest::newRow("company only") << text(nullptr) << text(nullptr) << text("Acme")
+                                      << text("Acme") << text(nullptr) << text(nullptr);
+        QTest::newRow("name only") << text("Ann") << text(nullptr) << text(nullptr) << text("Ann")
+                                   << text(nullptr) << text("Ann");
+        QTest::newRow("surname only") << text(nullptr) << text("Bee") << text(nullptr)
+                                      << text("Bee") << text(nullptr) << text("Bee");
         QTest::newRow("all three") << text("Ann") << text("Bee") << text("Acme")
-                                   << text("Acme (Bee, Ann)") << text("Ann Bee");
-        QTest::newRow("company and name")
-            << text("Ann") << text(nullptr) << text("Acme") << text("Acme (Ann)") << text(nullptr);
-        QTest::newRow("company and surname")
-            << text(nullptr) << text("Bee") << text("Acme") << text("Acme (Bee)") << text(nullptr);
-        QTest::newRow("name and surname")
-            << text("Ann") << text("Bee") << text(nullptr) << text("Bee, Ann") << text("Ann Bee");
+                                   << text("Acme (Bee, Ann)") << text("Ann Bee") << text("Ann Bee");
+        QTest::newRow("company and name") << text("Ann") << text(nullptr) << text("Acme")
+                                          << text("Acme (Ann)") << text(nullptr) << text("Ann");
+        QTest::newRow("company and surname") << text(nullptr) << text("Bee") << text("Acme")
+                                             << text("Acme (Bee)") << text(nullptr) << text("Bee");
+        QTest::newRow("name and surname") << text("Ann") << text("Bee") << text(nullptr)
+                                          << text("Bee, Ann") << text("Ann Bee") << text("Ann Bee");
         QTest::newRow("nothing") << text(nullptr) << text(nullptr) << text(nullptr) << text(nullptr)
-                                 << text(nullptr);
+                                 << text(nullptr) << text(nullptr);
     }
     void clientNames()
     {
@@ -75,6 +77,7 @@ private slots:
         QFETCH(QVariant, company);
         QFETCH(QVariant, dropDown);
         QFETCH(QVariant, fullName);
+        QFETCH(QVariant, employeeName);
         DataAccess& data = *m_data;
         const QVariantMap person = {{"NAME", name}, {"SURNAME", surname}};
         QVariantMap client = person;
@@ -92,8 +95,8 @@ private slots:
         data.qry_Employee->open();
         data.dt_Employee->open();
         QVERIFY(data.qry_Employee->locate("EMPLOYEE_ID", employee));
-        compareValue(data.qry_Employee->value("FULL_NAME"), fullName, "qry_Employee FULL_NAME");
-        compareValue(data.dt_Employee->value("FULL_NAME"), fullName, "dt_Employee FULL_NAME");
+        compareValue(data.qry_Employee->value("FULL_NAME"), employeeName, "qry_Employee FULL_NAME");
+        compareValue(data.dt_Employee->value("FULL_NAME"), employeeName, "dt_Employee FULL_NAME");
         data.qry_Job_Card->open();
         data.dt_Job_Card->open();
         compareValue(data.qry_Job_Card->value("FULL_NAME"), fullName, "qry_Job_Card FULL_NAME");

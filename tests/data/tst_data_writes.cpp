@@ -211,8 +211,12 @@ private slots:
                 const QString procedure = sql.section(' ', 2).section('(', 0, 0);
                 QStringList passed;
                 for (const QString& param : sql.section('(', 1).chopped(1).split(", ")) {
-                    const QString name = param.mid(1); // without the colon
-                    passed << (name.startsWith("OLD_") ? name.mid(4) : name);
+                    QString name = param.mid(1); // without the colon
+                    // the old key, and stored values the record carries under another name
+                    for (const char* prefix : {"OLD_", "STORED_"})
+                        if (name.startsWith(prefix))
+                            name = name.mid(int(strlen(prefix)));
+                    passed << name;
                 }
                 db::Statement declared(
                     m_data->db_Kestrin, m_data->tr_Default,
@@ -296,8 +300,8 @@ private slots:
         QCOMPARE(settings->field("CELL").displayText(), "082-123-4567");
     }
 
-    // The job record passes all 78 arguments; each takes the field of its name, and the
-    // columns the record does not carry are stored empty.
+    // The job record passes all 78 arguments, each from the field of its name; the stored
+    // LABOUR and CALLOUT come from STORED_ fields, as the record's own are its cost sums.
     void jobCardRoundTripsEveryColumn()
     {
         DataAccess& data = *m_data;
@@ -349,7 +353,7 @@ private slots:
         const auto compareAll = [&](const QVariant& id, const QVariantMap& set) {
             QVariantMap expected;
             for (int i = 1; i < params.size(); ++i)
-                expected.insert(params[i], set.value(params[i])); // null when not carried
+                expected.insert(QString(params[i]).remove("STORED_"), set.value(params[i]));
             compareStored(data, "TBL_JOB_CARD", "JOB_CARD_ID", id, expected);
         };
 
@@ -357,7 +361,7 @@ private slots:
         job->append();
         job->field("JOB_CARD_ID").setValue(id);
         const QVariantMap inserted = fillAll(0);
-        QCOMPARE(inserted.size(), 77 - 9); // all but the columns the record leaves alone
+        QCOMPARE(inserted.size(), 77); // every column: a store never empties one
         job->post();
         compareAll(id, inserted);
         // Re-read after the post: the joined client and the cost sums are there.

@@ -43,8 +43,8 @@ void execute(test::AppFixture& app, const QString& sql)
     s.execute();
 }
 
-// 'Unallocated' comes with the database; Botha is the main employee of job card 7, Zulu only of its
-// crew.
+// 'Unallocated' comes with the database; Botha is the main employee of job card 7, Zulu only of
+// its crew.
 void seedEmployees(test::AppFixture& app, Tfrm_Plumber& window)
 {
     execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
@@ -168,7 +168,7 @@ private slots:
         QCOMPARE(window.editable()->value("EMPLOYEE_ID").toInt(), 11);
     }
 
-    void onlyTheMainEmployeeBlocksADelete()
+    void deleteAsksFirst()
     {
         test::AppFixture app;
         execute(app, "DELETE FROM TBL_EMPLOYEE");
@@ -184,29 +184,71 @@ private slots:
         app.messages.answer({MessageAnswer::No});
         window.act_Delete->trigger();
         QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
-
-        app.messages.clear();
-        app.messages.answer({MessageAnswer::Yes});
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(),
-                 (QStringList{"Are you sure you want to delete this record?",
-                              "This employee is part of job card no. 7, please delete the job "
-                              "card first"}));
-        QCOMPARE(app.messages.shown.last().kind, MessageKind::Information);
         QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_EMPLOYEE"), QStringList{"3"});
-        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_AUDIT"), QStringList{"0"});
+    }
 
-        // Zulu is only in the crew of job card 7
-        window.grid()->dataset()->moveTo(2);
-        app.messages.clear();
+    // Job cards, crews and stock locations keep their employee: a refused delete deletes
+    // nothing and writes no audit row.
+    void referencedEmployeeIsKept_data()
+    {
+        QTest::addColumn<int>("employee");
+        QTest::addColumn<QString>("refusal"); // empty: the employee goes
+        QTest::newRow("main employee")
+            << 11 << "This employee is part of job card no. 7, please delete the job card first";
+        QTest::newRow("crew member") << 12
+                                     << "This employee is part of job card no. 7, please remove "
+                                        "the employee from the job card first";
+        QTest::newRow("location owner") << 13
+                                        << "This employee owns location Van 3, please give the "
+                                           "location to another employee first";
+        QTest::newRow("free") << 14 << QString();
+    }
+    void referencedEmployeeIsKept()
+    {
+        QFETCH(int, employee);
+        QFETCH(QString, refusal);
+        test::AppFixture app;
+        Tfrm_Plumber window(app.context);
+        window.show();
+        execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                     "VALUES (13, 'Lee', 'Naidoo', '0823333333')");
+        execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                     "VALUES (14, 'Ann', 'Free', '0824444444')");
+        execute(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, EMPLOYEE_ID, LOCATION, "
+                     "DEFAULT_LOCATION) VALUES (1, 13, 'Van 3', 'No')");
+        seedEmployees(app, window);
+        QVERIFY(window.grid()->dataset()->locate("EMPLOYEE_ID", employee));
+
         app.messages.answer({MessageAnswer::Yes});
         window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
-        QCOMPARE(app.column("SELECT SURNAME FROM TBL_EMPLOYEE ORDER BY EMPLOYEE_ID"),
-                 (QStringList{"Unallocated", "Botha"}));
-        QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT"),
-                 QStringList{"deleted employee|Sipho Zulu"});
-        QCOMPARE(window.grid()->footerText(), "2 Records");
+        QStringList expected{"Are you sure you want to delete this record?"};
+        if (!refusal.isEmpty())
+            expected << refusal;
+        QCOMPARE(app.messages.texts(), expected);
+        const QString left = app.column("SELECT COUNT(*) FROM TBL_EMPLOYEE WHERE EMPLOYEE_ID = " +
+                                        QString::number(employee))
+                                 .first();
+        QCOMPARE(left, refusal.isEmpty() ? "0" : "1");
+        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE"), QStringList{"1"});
+        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_LOCATION"), QStringList{"1"});
+        if (refusal.isEmpty()) {
+            QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT"),
+                     QStringList{"deleted employee|Ann Free"});
+        } else {
+            QCOMPARE(app.messages.shown.last().kind, MessageKind::Information);
+            QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_AUDIT"), QStringList{"0"});
+        }
+    }
+
+    // The seeded "Unallocated" employee has a surname only and is still offered by name.
+    void unallocatedIsOfferedByName()
+    {
+        test::AppFixture app;
+        LookupDropDown dropDown(app.data.qry_Employee, sharedLookupView(SharedLookup::Employee));
+        dropDown.show();
+        QVERIFY(app.data.qry_Employee->locate("SURNAME", "Unallocated"));
+        dropDown.setKeyValue(app.data.qry_Employee->value("EMPLOYEE_ID"));
+        QCOMPARE(dropDown.text(), "Unallocated");
     }
 
     void ellipsisAddsACityThatIsOfferedAtOnce()

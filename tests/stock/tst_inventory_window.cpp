@@ -233,9 +233,10 @@ private slots:
         QTest::newRow("job line")
             << QVariant(34) << QVariant()
             << "This inventory item is part of job card no. 34, please delete the job card first";
-        QTest::newRow("adjustment")
-            << QVariant() << QVariant()
-            << "This inventory item is part of purchase no. , please delete the purchase first";
+        // movement 1: the adjustment list shows adjustments by their movement number
+        QTest::newRow("adjustment") << QVariant() << QVariant()
+                                    << "This inventory item is part of adjustment no. 1, please "
+                                       "delete the adjustment first";
     }
     void referencedItemIsKept()
     {

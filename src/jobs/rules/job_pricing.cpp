@@ -70,7 +70,7 @@ JobPricing priceJobListRow(const QVariant& totalExcl, const QVariant& discount,
         return priceJob(in);
     } catch (const std::exception&) {
         JobPricing zeros;
-        zeros.tax = zeros.priceIncl = zeros.amountDue = zero;
+        zeros.discounted = zeros.tax = zeros.priceIncl = zeros.amountDue = zero;
         return zeros;
     }
 }

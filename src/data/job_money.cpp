@@ -1,0 +1,64 @@
+#include "job_money.h"
+
+#include "dataset/dataset.h"
+#include "jobs/rules/job_pricing.h"
+
+namespace kestrin {
+
+using namespace Qt::StringLiterals;
+
+QString jobLineSumSql(const QString& alias)
+{
+    // One line: the list filters treat every line above the main FROM that holds FROM or
+    // WHERE as a sub-select's.
+    return u"COALESCE((SELECT SUM((L.SELLING_PRICE - L.SELLING_PRICE * L.ITEM_DISCOUNT / 100) * "
+           u"L.QUANTITY) FROM TBL_INV_TRANS L WHERE L.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID), 0) "
+           u"AS "_s +
+           alias;
+}
+
+// The sub-selects name their tables by aliases of their own, so they stay apart from
+// whatever the outer query joins.
+QString jobCostSumSql(const QString& inventoryType, const QString& alias)
+{
+    return QStringLiteral("CAST(COALESCE((SELECT SUM(L.COST_PRICE * L.QUANTITY)\n"
+                          "  FROM TBL_INV_TRANS L\n"
+                          "  INNER JOIN TBL_INVENTORY I ON (L.INVENTORY_ID = I.INVENTORY_ID)\n"
+                          "  WHERE L.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID\n"
+                          "  AND I.INVENTORY_TYPE = '%1'), 0) AS NUMERIC(18,2)) AS %2")
+        .arg(inventoryType, alias);
+}
+
+void addJobMoneyFields(Dataset& jobs, const JobMoneyFields& fields,
+                       std::function<QVariant()> taxPercent)
+{
+    for (const QString& name : {fields.discounted, fields.tax, fields.priceIncl, fields.amountDue})
+        if (!name.isEmpty())
+            jobs.addCalculatedField(name, db::ColumnType::Numeric, 2);
+    jobs.addHook(DatasetEvent::CalcFields, [fields, taxPercent](Dataset& row) {
+        const JobPricing money = priceJobListRow(row.field(u"INVOICE_PRICE_EXCL"_s).value(),
+                                                 row.field(u"DISCOUNT"_s).value(), taxPercent(),
+                                                 row.field(u"EXCESS"_s).value(),
+                                                 row.field(u"INSURANCE_PAYMENT"_s).value());
+        // Worked out unrounded, shown in cents.
+        const auto store = [&row](const QString& name, const std::optional<Decimal>& value) {
+            if (!name.isEmpty())
+                row.field(name).setValue(value ? QVariant::fromValue(value->rescaled(2))
+                                               : QVariant());
+        };
+        store(fields.discounted, money.discounted);
+        store(fields.tax, money.tax);
+        store(fields.priceIncl, money.priceIncl);
+        store(fields.amountDue, money.amountDue);
+    });
+}
+
+QVariant loadedTaxPercent(const Dataset& settings)
+{
+    const Field* rate = settings.isActive() && !settings.isEmpty()
+                            ? settings.findField(u"TAX_PERCENTAGE"_s)
+                            : nullptr;
+    return rate ? rate->value() : QVariant();
+}
+
+} // namespace kestrin
