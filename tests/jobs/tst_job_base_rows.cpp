@@ -73,6 +73,33 @@ private slots:
         QCOMPARE(baseRows(app), QStringList{});
     }
 
+    // Stock recorded against the storeroom's number counts once the storeroom exists, in
+    // the lists already open.
+    void newStoreroomCountsInTheStockLists()
+    {
+        AppFixture app;
+        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'E15')");
+        const QString storeroom =
+            app.column("SELECT GEN_ID(TBL_LOCATION_LOCATION_ID_GEN, 0) + 1 FROM RDB$DATABASE")
+                .first();
+        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
+                 "QUANTITY, LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 'Found', 4, " +
+                     storeroom + ", 'Yes')");
+        Dataset* items = app.data.qry_Inventory;
+        Dataset* adjustments = app.data.qry_Inv_Adj;
+        for (Dataset* list : {items, adjustments}) {
+            list->close();
+            list->open();
+        }
+        QVERIFY(items->locate("INVENTORY_ID", 1));
+        QCOMPARE(items->field("QOH").displayText(), "0.00");
+
+        ensureJobBaseRows(app.data);
+        QVERIFY(items->locate("INVENTORY_ID", 1));
+        QCOMPARE(items->field("QOH").displayText(), "4.00");
+        QCOMPARE(adjustments->recordCount(), 1);
+    }
+
     void existingRowsAreKept()
     {
         AppFixture app; // the creation script's "Private" insurer and "Unallocated" employee
