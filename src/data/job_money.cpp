@@ -7,13 +7,19 @@ namespace kestrin {
 
 using namespace Qt::StringLiterals;
 
+QString jobLineTotalSql(const QString& movementAlias)
+{
+    return QStringLiteral("(%1.SELLING_PRICE - %1.SELLING_PRICE * %1.ITEM_DISCOUNT / 100) * "
+                          "%1.QUANTITY")
+        .arg(movementAlias);
+}
+
 QString jobLineSumSql(const QString& alias)
 {
     // One line: the list filters treat every line above the main FROM that holds FROM or
     // WHERE as a sub-select's.
-    return u"COALESCE((SELECT SUM((L.SELLING_PRICE - L.SELLING_PRICE * L.ITEM_DISCOUNT / 100) * "
-           u"L.QUANTITY) FROM TBL_INV_TRANS L WHERE L.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID), 0) "
-           u"AS "_s +
+    return u"COALESCE((SELECT SUM("_s + jobLineTotalSql(u"L"_s) +
+           u") FROM TBL_INV_TRANS L WHERE L.JOB_CARD_ID = TBL_JOB_CARD.JOB_CARD_ID), 0) AS "_s +
            alias;
 }
 

@@ -14,6 +14,10 @@ namespace kestrin {
 
 class Dataset;
 
+// One line's total excl. VAT, (selling price - selling price * discount / 100) * quantity,
+// over the movement table under the given alias.
+QString jobLineTotalSql(const QString& movementAlias);
+
 // The job's total excl. VAT: every one of its lines, whatever their direction or
 // delivery, less each line's discount; 0 without lines. One line of SQL, "... AS alias".
 QString jobLineSumSql(const QString& alias = QStringLiteral("INVOICE_PRICE_EXCL"));

@@ -1,12 +1,15 @@
 #include "jobs/job_totals.h"
 
 #include "data/data_access.h"
+#include "data/job_money.h"
 #include "database/statement.h"
 #include "jobs/rules/job_pricing.h"
 
 #include <stdexcept>
 
 namespace kestrin {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -41,11 +44,11 @@ std::optional<Decimal> currentTaxPercent(DataAccess& data)
 
 std::optional<Decimal> jobTotalExcl(DataAccess& data, const QVariant& jobCardId)
 {
+    // The lines are summed as every list sums them; without lines the sum stays empty.
     db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral(" SELECT SUM((SELLING_PRICE - SELLING_PRICE * ITEM_DISCOUNT "
-                                   "/ 100) * QUANTITY) AS INVOICE_PRICE_EXCL\n"
-                                   " FROM TBL_INV_TRANS \n"
-                                   " WHERE JOB_CARD_ID = :JOB_CARD_ID "));
+                    u" SELECT SUM("_s + jobLineTotalSql(u"L"_s) +
+                        u") AS INVOICE_PRICE_EXCL\n FROM TBL_INV_TRANS L \n"
+                        u" WHERE L.JOB_CARD_ID = :JOB_CARD_ID "_s);
     s.setParam(QStringLiteral("JOB_CARD_ID"), jobCardId);
     s.open();
     const std::optional<Decimal> total = s.fetch() ? decimalOf(s.value(0)) : std::nullopt;
