@@ -23,6 +23,27 @@ constexpr unsigned charsetUtf8 = 4;
 // ISC_DATE counts days from 17 November 1858, the Modified Julian Day epoch.
 constexpr qint64 julianDayOfEpoch = 2400001;
 
+// The widest character of a character set in bytes: the message length of a text
+// column is its declared length times this.
+unsigned bytesPerCharacter(unsigned charset)
+{
+    switch (charset) {
+    case 3: // UNICODE_FSS
+        return 3;
+    case charsetUtf8:
+        return 4;
+    case 5:  // SJIS_0208
+    case 6:  // EUCJ_0208
+    case 44: // KSC_5601
+    case 56: // BIG_5
+    case 57: // GB_2312
+    case 67: // GBK
+        return 2;
+    default:
+        return 1;
+    }
+}
+
 ColumnType columnTypeOf(unsigned type, int scale)
 {
     switch (type) {
@@ -442,6 +463,8 @@ Statement::Statement(Connection& connection, Transaction& transaction, const QSt
         c.type = columnTypeOf(f.type, f.scale);
         c.decimals = f.scale < 0 ? -f.scale : 0;
         c.length = int(f.length);
+        if (c.type == ColumnType::Text)
+            c.characters = int(f.length / bytesPerCharacter(f.charset));
         d.columns.push_back(c);
     }
 }

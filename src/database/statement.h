@@ -22,6 +22,7 @@ struct ColumnInfo {
     ColumnType type = ColumnType::Other;
     int decimals = 0; // digits after the point for NUMERIC columns
     int length = 0;   // bytes for text columns
+    int characters = 0; // declared length of text columns, in characters
     bool nullable = true;
 };
 

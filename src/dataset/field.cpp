@@ -76,6 +76,11 @@ void Field::setColumn(const db::ColumnInfo& column)
 {
     m_type = column.type;
     m_decimals = column.decimals;
+    m_length = column.characters;
+    // Integers and exact numerics are stored in 2, 4 or 8 bytes.
+    const bool number = m_type == db::ColumnType::Integer || m_type == db::ColumnType::BigInt ||
+                        m_type == db::ColumnType::Numeric;
+    m_digits = !number ? 0 : column.length == 2 ? 4 : column.length == 4 ? 9 : 18;
 }
 
 QVariant Field::value() const

@@ -36,6 +36,10 @@ public:
 
     db::ColumnType type() const { return m_type; }
     int decimals() const { return m_decimals; }
+    // Most characters a text column takes; 0 for other types and calculated fields.
+    int length() const { return m_length; }
+    // Most digits an integer or exact numeric column holds (decimals included); 0 otherwise.
+    int digits() const { return m_digits; }
     bool isBlob() const { return m_type == db::ColumnType::Blob; }
 
     QVariant value() const;
@@ -79,6 +83,8 @@ private:
     bool m_visible = true;
     db::ColumnType m_type = db::ColumnType::Other;
     int m_decimals = 0;
+    int m_length = 0;
+    int m_digits = 0;
 };
 
 // Text of any value as fields show it (dates as yyyy/MM/dd, NUMERIC exactly).

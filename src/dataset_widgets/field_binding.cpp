@@ -2,6 +2,7 @@
 
 #include "dataset/dataset.h"
 #include "dataset/display_mask.h"
+#include "number_validator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTextEdit>
 
 namespace kestrin {
@@ -45,6 +47,31 @@ FieldBinding::FieldBinding(Dataset* dataset, const QString& fieldName, QWidget* 
     load();
 }
 
+namespace {
+
+// Text editors have no length limit of their own: what goes past the column is cut
+// off as it is typed.
+template <typename Editor> QString cutToLength(Editor* editor, int length)
+{
+    QString text = editor->toPlainText();
+    if (length <= 0 || text.size() <= length)
+        return text;
+    text.truncate(length);
+    editor->setPlainText(text);
+    editor->moveCursor(QTextCursor::End);
+    return text;
+}
+
+} // namespace
+
+void FieldBinding::limitInput(const Field& field)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(m_editor))
+        limitInputToField(e, field);
+    else if (auto* e = qobject_cast<QComboBox*>(m_editor); e && e->lineEdit())
+        limitInputToField(e->lineEdit(), field);
+}
+
 bool FieldBinding::canShow() const
 {
     return m_dataset->isActive() && !m_dataset->isEmpty() && m_dataset->findField(m_fieldName);
@@ -61,11 +88,17 @@ void FieldBinding::load()
     const QVariant value = field ? field->value() : QVariant();
     const QString text = field ? field->asString() : QString();
 
+    if (field)
+        limitInput(*field);
     if (auto* e = qobject_cast<QLineEdit*>(m_editor)) {
         // Masked values are shown formatted but kept as digits.
-        if (field && !field->displayMask().isEmpty() && !m_dataset->isEditing())
-            e->setText(field->displayText());
-        else if (field && field->type() == db::ColumnType::Numeric)
+        if (field && !field->displayMask().isEmpty() && !m_dataset->isEditing()) {
+            const QString shown = field->displayText();
+            // The mask's own characters do not count against the column.
+            if (field->length() > 0)
+                e->setMaxLength(std::max(field->length(), int(shown.size())));
+            e->setText(shown);
+        } else if (field && field->type() == db::ColumnType::Numeric)
             e->setText(field->displayText());
         else
             e->setText(text);
@@ -113,11 +146,11 @@ void FieldBinding::store()
             m_dataset->edit();
         Field& field = m_dataset->field(m_fieldName);
         if (auto* e = qobject_cast<QLineEdit*>(m_editor)) {
-            field.setAsString(e->text());
+            field.setAsString(inputTextOf(e));
         } else if (auto* e = qobject_cast<QPlainTextEdit*>(m_editor)) {
-            field.setAsString(e->toPlainText());
+            field.setAsString(cutToLength(e, field.length()));
         } else if (auto* e = qobject_cast<QTextEdit*>(m_editor)) {
-            field.setAsString(m_richText ? e->toHtml() : e->toPlainText());
+            field.setAsString(m_richText ? e->toHtml() : cutToLength(e, field.length()));
         } else if (auto* e = qobject_cast<QComboBox*>(m_editor)) {
             field.setAsString(e->currentText());
         } else if (auto* e = qobject_cast<QCheckBox*>(m_editor)) {
@@ -126,7 +159,10 @@ void FieldBinding::store()
             else
                 field.setValue(e->isChecked() ? yesText : noText);
         } else if (auto* e = qobject_cast<QSpinBox*>(m_editor)) {
-            field.setValue(e->value());
+            if (e->value() == e->minimum() && !e->specialValueText().isEmpty())
+                field.clear();
+            else
+                field.setValue(e->value());
         } else if (auto* e = qobject_cast<QDateTimeEdit*>(m_editor)) {
             if (e->dateTime() == e->minimumDateTime())
                 field.clear();

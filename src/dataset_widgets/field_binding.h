@@ -9,6 +9,7 @@
 namespace kestrin {
 
 class Dataset;
+class Field;
 
 // Keeps one edit widget and one dataset field in step: the widget shows the current
 // row's value, and a change the user makes puts the dataset in edit mode and stores it.
@@ -17,6 +18,9 @@ class Dataset;
 // QCheckBox (a yes/no flag: ticked "Yes", cleared "No", partly ticked null), QSpinBox,
 // QDoubleSpinBox is deliberately not supported (money must not pass through doubles),
 // QDateEdit and QDateTimeEdit (the minimum date shows as empty and stores null).
+// A spin box with a special value text shows null as its minimum and stores it as null.
+// Text widgets take no more characters than their column holds, and number fields only
+// what a NumberValidator lets through.
 class FieldBinding : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +36,8 @@ public:
 
 private:
     void store();
+    // Holds the widget to what the column can store (length, digits).
+    void limitInput(const Field& field);
     bool canShow() const;
 
     Dataset* m_dataset;

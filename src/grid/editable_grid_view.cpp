@@ -4,6 +4,7 @@
 #include "lookup_drop_down.h"
 
 #include "dataset/dataset.h"
+#include "dataset_widgets/number_validator.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -130,6 +131,9 @@ QWidget* EditableGrid::Delegate::createEditor(QWidget* parent, const QStyleOptio
     }
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
+    // A cell takes what its column holds, as the record windows' boxes do.
+    if (const Field* field = m_grid->m_dataset->findField(column.fieldName))
+        limitInputToField(edit, *field);
     edit->setAlignment(Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt()));
     m_editor = edit;
     return edit;
@@ -157,7 +161,7 @@ void EditableGrid::Delegate::setModelData(QWidget* editor, QAbstractItemModel*,
             m_grid->chooseLookupKey(index, box->keyValue());
     } else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
         if (edit->text() != edit->property(shownTextProperty).toString())
-            m_grid->writeCell(index, edit->text());
+            m_grid->writeCell(index, inputTextOf(edit));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
@@ -292,9 +293,19 @@ bool LookupDropDown::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_PageDown:
             return false;
         case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            hidePopup();
+        case Qt::Key_Backtab: {
+            // Tab takes the highlighted record as Enter does (the new-entry row only
+            // closes the list), then moves on as Tab does from the box.
+            const QModelIndex highlighted = m_list->currentIndex();
+            const QPointer<LookupDropDown> self(this);
+            if (highlighted.isValid() && !NewEntryRowModel::isNewEntryRow(highlighted))
+                choose(highlighted);
+            else
+                hidePopup();
+            if (self)
+                QApplication::sendEvent(m_edit, event);
             return true;
+        }
         default:
             // Typing goes on in the box while the list is open, filtering as it goes.
             QApplication::sendEvent(m_edit, event);

@@ -13,6 +13,7 @@
 #include "dataset/dataset.h"
 #include "dataset/dataset_error.h"
 #include "dataset_widgets/field_binding.h"
+#include "dataset_widgets/optional_spin_box.h"
 #include "grid/editable_grid.h"
 #include "grid/lookup_view.h"
 #include "masters/client_widgets.h"
@@ -61,17 +62,19 @@ QString refusalText(const std::exception& refusal)
     return QString::fromUtf8(refusal.what());
 }
 
-QLineEdit* textField(QWidget* parent, Dataset* job, const char* column, int maxLength,
-                     const QString& hint)
+// The binding holds the box to its column's length.
+QLineEdit* textField(QWidget* parent, Dataset* job, const char* column, const QString& hint)
 {
-    QLineEdit* edit = people::boundLineEdit(job, QString::fromLatin1(column), maxLength, parent);
+    QLineEdit* edit = people::boundLineEdit(job, QString::fromLatin1(column), parent);
     setHint(edit, hint);
     return edit;
 }
 
+// Money and counts: the binding lets through only what the column holds (whole numbers
+// for the discount, travel time and such, two decimals for money, never a minus sign).
 QLineEdit* moneyField(QWidget* parent, Dataset* job, const char* column, const QString& hint)
 {
-    QLineEdit* edit = textField(parent, job, column, 20, hint);
+    QLineEdit* edit = textField(parent, job, column, hint);
     edit->setAlignment(Qt::AlignRight);
     return edit;
 }
@@ -229,9 +232,11 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     setHint(jobNotes, QStringLiteral("Notes about the job that you want the client to see on the invoice"));
     new FieldBinding(m_job, QStringLiteral("JOB_TYPE_NOTES"), jobNotes, jobNotes);
 
-    m_reminder = new QSpinBox(jobGroup);
+    // Empty is not 0: only a reminder of 0 keeps the calendar from reminding.
+    auto* reminder = new OptionalSpinBox(jobGroup);
+    reminder->setNumberRange(0, 100000);
+    m_reminder = reminder;
     m_reminder->setObjectName(QStringLiteral("REMINDER"));
-    m_reminder->setRange(0, 100000);
     m_reminder->setSingleStep(5);
     setHint(m_reminder, QStringLiteral(
                             "Enter the time (in minutes) to be reminded of a job before it starts"));
@@ -251,16 +256,16 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
                          QStringLiteral("The approximate finish time of the job")));
     addRow(jobForm, QStringLiteral("Reminder (in minutes)"), m_reminder);
     addRow(jobForm, QStringLiteral("Policy No"),
-           textField(jobGroup, m_job, "POLICY_NO", 50,
+           textField(jobGroup, m_job, "POLICY_NO",
                      QStringLiteral("The clients policy no for this job if applicable")));
     addRow(jobForm, QStringLiteral("Claim No"),
-           textField(jobGroup, m_job, "CLAIM_NO", 50,
+           textField(jobGroup, m_job, "CLAIM_NO",
                      QStringLiteral("The claim number from the insurer")));
     addRow(jobForm, QStringLiteral("Ref No"),
-           textField(jobGroup, m_job, "REF_NO", 50,
+           textField(jobGroup, m_job, "REF_NO",
                      QStringLiteral("Any reference number you may want to link to this job ")));
     addRow(jobForm, QStringLiteral("Map Coordinates"),
-           textField(jobGroup, m_job, "COORDINATES", 20, {}));
+           textField(jobGroup, m_job, "COORDINATES", {}));
     QLineEdit* createdBy = shownValue(jobGroup, QStringLiteral("USER_NAME"));
     new FieldBinding(m_job, QStringLiteral("USER_NAME"), createdBy, createdBy);
     addRow(jobForm, QStringLiteral("Created by"), createdBy);
@@ -304,10 +309,10 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
         m_insurerValues.append({QString::fromLatin1(column), value});
     }
     addRow(insurerForm, QStringLiteral("Advisor"),
-           textField(m_insurerGroup, m_job, "ADVISOR", 50,
+           textField(m_insurerGroup, m_job, "ADVISOR",
                      QStringLiteral("The advisor from the insurance company")));
     addRow(insurerForm, QStringLiteral("Assessor"),
-           textField(m_insurerGroup, m_job, "ASSESSOR", 50,
+           textField(m_insurerGroup, m_job, "ASSESSOR",
                      QStringLiteral("The assessor from the insurance company")));
     addRow(insurerForm, QStringLiteral("Contact Person"), contact);
     addRow(insurerForm, QStringLiteral("Time Contacted"),
@@ -339,11 +344,11 @@ QWidget* Tfrm_Job_Card::createUnitPage()
     group->setObjectName(QStringLiteral("grp_Unit"));
     auto* form = formOf(group);
     addRow(form, QStringLiteral("Unit"),
-           textField(group, m_job, "ITEM", 100, QStringLiteral("The instrument code")));
+           textField(group, m_job, "ITEM", QStringLiteral("The instrument code")));
     addRow(form, QStringLiteral("Model"),
-           textField(group, m_job, "MODEL", 100, QStringLiteral("The model of the instrument")));
+           textField(group, m_job, "MODEL", QStringLiteral("The model of the instrument")));
     addRow(form, QStringLiteral("Serial No"),
-           textField(group, m_job, "SERIAL_NO", 100,
+           textField(group, m_job, "SERIAL_NO",
                      QStringLiteral("The serial number of the instrument")));
     const std::pair<const char*, const char*> memos[] = {
         {"Fault Description", "FAULT"}, {"Repairs Required", "REPAIRS"}, {"Accessories", "ACCESSORIES"}};
@@ -421,7 +426,7 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     addRow(left, QStringLiteral("Payment Type"),
            client_ui::withEllipsis(m_paymentType, newPaymentType), m_paymentType);
     addRow(left, QStringLiteral("CC/Cheque No"),
-           textField(payment, m_job, "CHEQUE_NO", 50,
+           textField(payment, m_job, "CHEQUE_NO",
                      QStringLiteral("The number of the credit card or cheque if applicable")));
     addRow(left, QStringLiteral("Discount %"), moneyField(payment, m_job, "DISCOUNT", {}));
     addRow(left, QStringLiteral("Excess"),
@@ -485,7 +490,7 @@ QWidget* Tfrm_Job_Card::createItemsPage()
                                      QStringLiteral("The number of hours taken"), true);
     addRow(costRight, QStringLiteral("Time Taken"), m_totals->timeTaken);
     addRow(costRight, QStringLiteral("Document No"),
-           textField(costs, m_job, "INVOICE_NO", 50,
+           textField(costs, m_job, "INVOICE_NO",
                      QStringLiteral("You can manually cange the quote/invoice number here")));
     addRow(costRight, QStringLiteral("Quote Date"),
            dateTimeField(costs, m_job, "QUOTE_DATE",
@@ -545,13 +550,13 @@ QWidget* Tfrm_Job_Card::createOutsurancePage()
     auto* geyser = new QGroupBox(QStringLiteral("Geyser Details"), group);
     auto* geyserForm = formOf(geyser);
     addRow(geyserForm, QStringLiteral("Geyser Size"),
-           textField(geyser, m_job, "GEYSER_SIZE", 50,
+           textField(geyser, m_job, "GEYSER_SIZE",
                      QStringLiteral("The size of the geyser (in litres)")));
     addRow(geyserForm, QStringLiteral("Geyser Serial"),
-           textField(geyser, m_job, "GEYSER_SERIAL", 50,
+           textField(geyser, m_job, "GEYSER_SERIAL",
                      QStringLiteral("The serial number of the geyser")));
     addRow(geyserForm, QStringLiteral("Geyser Tray Size"),
-           textField(geyser, m_job, "GEYSER_TRAY_SIZE", 50,
+           textField(geyser, m_job, "GEYSER_TRAY_SIZE",
                      QStringLiteral("The size of the geyser tray")));
 
     auto* quantities = new QGroupBox(QStringLiteral("Quantities Used"), group);
@@ -573,8 +578,7 @@ QWidget* Tfrm_Job_Card::createOutsurancePage()
     auto* form = new QFormLayout;
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
     form->addRow(flagField(group, m_job, "OUTSURANCE", QStringLiteral("Outsurance Claim"), {}));
-    addRow(form, QStringLiteral("Person Present"),
-           textField(group, m_job, "PERSON_PRESENT", 100, {}));
+    addRow(form, QStringLiteral("Person Present"), textField(group, m_job, "PERSON_PRESENT", {}));
     auto* layout = new QVBoxLayout(group);
     layout->addLayout(form);
     auto* details = new QHBoxLayout;

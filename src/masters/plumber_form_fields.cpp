@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -57,6 +56,11 @@ void PickListCombo::showStoredText()
 
 namespace people {
 
+QLineEdit* boundLineEdit(Dataset* data, const QString& field, QWidget* parent)
+{
+    return boundLineEdit(data, field, 0, parent);
+}
+
 QLineEdit* boundLineEdit(Dataset* data, const QString& field, int maxLength, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -69,9 +73,7 @@ QLineEdit* boundLineEdit(Dataset* data, const QString& field, int maxLength, QWi
 
 QLineEdit* boundDecimalEdit(Dataset* data, const QString& field, QWidget* parent)
 {
-    QLineEdit* edit = boundLineEdit(data, field, 19, parent);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("-?\\d{0,16}([.]\\d{0,2})?")), edit));
+    QLineEdit* edit = boundLineEdit(data, field, parent);
     edit->setAlignment(Qt::AlignRight);
     edit->setMaximumWidth(140);
     return edit;

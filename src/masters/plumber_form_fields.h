@@ -35,9 +35,12 @@ private:
 
 namespace people {
 
-// Builders for the edit fields of the people windows, each bound to its field.
+// Builders for the edit fields of the people windows, each bound to its field. The
+// binding holds a box to its column's length once the dataset is open.
+QLineEdit* boundLineEdit(Dataset* data, const QString& field, QWidget* parent);
 QLineEdit* boundLineEdit(Dataset* data, const QString& field, int maxLength, QWidget* parent);
-// Decimal with two places; typed as text so money never passes through a double.
+// Money and rates, typed as text so they never pass through a double and checked as
+// they are typed by the binding's NumberValidator.
 QLineEdit* boundDecimalEdit(Dataset* data, const QString& field, QWidget* parent);
 // A drop-down that also takes free text.
 QComboBox* boundFreeTextCombo(Dataset* data, const QString& field, const QStringList& items,

@@ -23,11 +23,12 @@ namespace kestrin {
 
 namespace {
 
-QLineEdit* lineEdit(QWidget* parent, const QString& name, int maxLength, const QString& hint)
+// The binding holds each box to its column: length for text, digits and two decimals
+// for the prices.
+QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& hint)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
     edit->setToolTip(hint);
     edit->setStatusTip(hint);
     return edit;
@@ -105,15 +106,15 @@ QWidget* Tfrm_Inventory::createDetailPage()
     auto* page = new QWidget(m_tabs);
     Dataset* item = editable();
 
-    m_stockCode = lineEdit(page, QStringLiteral("STOCK_CODE"), 50,
+    m_stockCode = lineEdit(page, QStringLiteral("STOCK_CODE"),
                            QStringLiteral("The code the item is known by"));
-    m_description = lineEdit(page, QStringLiteral("DESCRIPTION"), 200,
+    m_description = lineEdit(page, QStringLiteral("DESCRIPTION"),
                              QStringLiteral("The description of the item"));
-    m_costPrice = lineEdit(page, QStringLiteral("COST_PRICE"), 20,
+    m_costPrice = lineEdit(page, QStringLiteral("COST_PRICE"),
                            QStringLiteral("The cost price excl VAT of the item"));
-    m_sellingPrice = lineEdit(page, QStringLiteral("SELLING_PRICE"), 20,
+    m_sellingPrice = lineEdit(page, QStringLiteral("SELLING_PRICE"),
                               QStringLiteral("The selling price excl VAT of the item"));
-    m_quantityOnHand = lineEdit(page, QStringLiteral("QOH"), 20,
+    m_quantityOnHand = lineEdit(page, QStringLiteral("QOH"),
                                 QStringLiteral("The quantity on hand, counted from the "
                                                "delivered stock movements"));
     // Counted from the movements, never stored: shown only.
@@ -125,7 +126,6 @@ QWidget* Tfrm_Inventory::createDetailPage()
     m_type->setEditable(true);
     m_type->addItems(
         {QStringLiteral("Material"), QStringLiteral("Labour"), QStringLiteral("Callout")});
-    m_type->lineEdit()->setMaxLength(20);
     m_type->setToolTip(QStringLiteral("The kind of item: material, labour or call-out"));
 
     for (QWidget* w : {static_cast<QWidget*>(m_stockCode), static_cast<QWidget*>(m_description),

@@ -215,6 +215,20 @@ private slots:
         QCOMPARE(box->popupModel()->rowCount(), 2);
     }
 
+    void tabInTheListTakesTheHighlightedRow()
+    {
+        clickCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QTest::keyClick(view(), 'Z');
+        auto* box = openEditor<LookupDropDown>();
+        QVERIFY(box && box->isPopupVisible());
+        QTest::keyClick(box->popupList(), Qt::Key_Tab);
+        QCOMPARE(crew().field("EMPLOYEE_ID").asInt(), 12);
+        QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize");
+        // and moves on to the next cell, as Tab does
+        QCOMPARE(view()->currentIndex(), rows()->index(1, 1));
+    }
+
     void choosingAnEmployeeStoresTheKeyAndShowsTheName()
     {
         QSignalSpy chosen(m_grid, &EditableGrid::lookupChosen);
@@ -263,9 +277,16 @@ private slots:
                                << "Sam:7.00" << QStringList{};
         QTest::newRow("cleared") << ""
                                  << "Sam:" << QStringList{};
-        QTest::newRow("not a number")
-            << "abc"
-            << "Sam:25.00" << QStringList{"'abc' is not a valid value for field 'COMMISSION'"};
+        // Keys the column cannot hold are not taken, so nothing is refused later.
+        QTest::newRow("letters and a minus sign")
+            << "-1a2x"
+            << "Sam:12.00" << QStringList{};
+        QTest::newRow("decimal comma") << "12,5"
+                                       << "Sam:12.50" << QStringList{};
+        QTest::newRow("point without decimals") << "8."
+                                                << "Sam:8.00" << QStringList{};
+        QTest::newRow("third decimal") << "1.255"
+                                       << "Sam:1.25" << QStringList{};
     }
     void typedCellsTakeTheFieldsText()
     {

@@ -209,15 +209,56 @@ private slots:
         QCOMPARE(box->popupModel()->rowCount(), 1 + box->dataset()->recordCount());
     }
 
+    void keyboardPicksTheRow_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("downs"); // Down keys once the list is open
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("chosen"); // empty: nothing chosen
+        QTest::newRow("return") << "news" << 0 << int(Qt::Key_Return) << "Newspaper";
+        QTest::newRow("enter") << "news" << 0 << int(Qt::Key_Enter) << "Newspaper";
+        QTest::newRow("tab takes the highlighted row") << "news" << 0 << int(Qt::Key_Tab)
+                                                       << "Newspaper";
+        QTest::newRow("tab after moving down") << "Radio" << 1 << int(Qt::Key_Tab)
+                                               << "radio jingle";
+        QTest::newRow("backtab") << "Radio" << 0 << int(Qt::Key_Backtab) << "Radio";
+        QTest::newRow("escape") << "news" << 0 << int(Qt::Key_Escape) << "";
+    }
     void keyboardPicksTheRow()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, downs);
+        QFETCH(int, key);
+        QFETCH(QString, chosen);
+        auto box = shownBox(SharedLookup::Advert);
+        QSignalSpy chosenKeys(box.get(), &LookupDropDown::keyChosen);
+        QSignalSpy newEntries(box.get(), &LookupDropDown::newEntryRequested);
+        QTest::keyClicks(box->lineEdit(), typed);
+        QVERIFY(box->isPopupVisible());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(box->popupList(), Qt::Key_Down);
+        QTest::keyClick(box->popupList(), Qt::Key(key),
+                        key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(!box->isPopupVisible());
+        QCOMPARE(chosenKeys.count(), chosen.isEmpty() ? 0 : 1);
+        if (!chosen.isEmpty())
+            QCOMPARE(chosenKeys.first().at(0).toString(), chosen);
+        QCOMPARE(box->text(), chosen);
+        QCOMPARE(newEntries.count(), 0);
+    }
+
+    void tabOnTheNewEntryRowOnlyClosesTheList()
     {
         auto box = shownBox(SharedLookup::Advert);
         QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
-        QTest::keyClicks(box->lineEdit(), "news");
-        QTest::keyClick(box->popupList(), Qt::Key_Return);
-        QCOMPARE(chosen.count(), 1);
-        QCOMPARE(chosen.first().at(0).toString(), "Newspaper");
-        QCOMPARE(box->text(), "Newspaper");
+        QSignalSpy newEntries(box.get(), &LookupDropDown::newEntryRequested);
+        openList(*box);
+        QTest::keyClick(box->popupList(), Qt::Key_Up);
+        QVERIFY(NewEntryRowModel::isNewEntryRow(box->popupList()->currentIndex()));
+        QTest::keyClick(box->popupList(), Qt::Key_Tab);
+        QVERIFY(!box->isPopupVisible());
+        QCOMPARE(chosen.count(), 0);
+        QCOMPARE(newEntries.count(), 0);
     }
 
     void showsTheKeysCurrentText()
