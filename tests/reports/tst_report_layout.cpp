@@ -3,6 +3,7 @@
 
 #include "reports/engine/expression.h"
 #include "reports/engine/layout.h"
+#include "reports/engine/rich_text.h"
 
 #include <QTest>
 
@@ -394,6 +395,62 @@ private slots:
                          message.contains("')' expected"),
                      qPrintable(message));
         }
+    }
+
+    void richTextItemsDrawHtml_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("rtf with tables, formatting and escapes")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl "
+                          ";\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\lang7177\\f0\\fs20 "
+                          "Payment within \\b 30 days\\b0 .\\par\r\nR\\'e9sum\\'e9 \\u8364?5 "
+                          "\\{net\\}\\line a < b\\par\r\n}")
+            << "<p>Payment within <b>30 days</b>.</p><p>Résumé €5 {net}<br>a &lt; b</p>";
+        QTest::newRow("ignorable destination")
+            << QByteArray("{\\rtf1{\\*\\generator Riched20;}\\i Note\\i0\\par}")
+            << "<p><i>Note</i></p>";
+        QTest::newRow("plain text keeps its lines")
+            << QByteArray("Line 1\r\nLine 2 & more") << "Line 1<br>Line 2 &amp; more";
+        QTest::newRow("html passes through")
+            << QByteArray("<p>Hello <b>there</b></p>") << "<p>Hello <b>there</b></p>";
+        QTest::newRow("empty") << QByteArray() << "";
+    }
+    void richTextItemsDrawHtml()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, html);
+        QCOMPARE(richTextToHtml(stored), html);
+        try {
+            MemoryReportData data;
+            data.addDataset("qry_Settings", {"QUOTE_TERMS"}, {{stored}});
+            Template report(QStringLiteral("Tfrm_rep_Quote"), QStringLiteral("Quote"));
+            report.addSummary(20)
+                .addRichText("qry_Settings.QUOTE_TERMS", {0, 0, 600, 16})
+                .stretch();
+            const Document document = layoutReport(report, data, measurer);
+            const QList<DrawItem> terms =
+                itemsOfBand(document.pages[0], "Summary", DrawKind::RichText);
+            QCOMPARE(terms.size(), 1);
+            QCOMPARE(terms[0].text, html);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+    }
+
+    void installedFontsMeasureAt96Dpi()
+    {
+        const FontMeasurer fonts;
+        QFont arial(resolveFontFamily("Arial"));
+        arial.setPointSizeF(10);
+        const qreal line = fonts.textHeight("Amount", arial, 400, false);
+        // 10 points at 96 dpi are 13.3 pixels; a line is a little more
+        QVERIFY2(line > 13 && line < 20, qPrintable(QString::number(line)));
+        const QString longText = QString("word ").repeated(40);
+        QVERIFY(fonts.textHeight(longText, arial, 100, true) > 5 * line);
+        QCOMPARE(fonts.textHeight(longText, arial, 100, false), line);
+        const qreal paragraphs = fonts.htmlHeight("<p>one</p><p>two</p><p>three</p>", arial, 400);
+        QVERIFY2(paragraphs > 2.5 * line, qPrintable(QString::number(paragraphs)));
     }
 
     void compositeConcatenatesItsMembers()

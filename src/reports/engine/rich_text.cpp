@@ -68,7 +68,7 @@ public:
             } else if (c == '\r' || c == '\n') {
                 ++m_pos;
             } else {
-                text(QString(QChar::fromLatin1(c)));
+                text(QString(windows1252(uchar(c))));
                 ++m_pos;
             }
         }
@@ -173,25 +173,40 @@ private:
         }
     }
 
+    // Text gathers in runs of one format, so "<b>30 days</b>" stays one element.
     void text(const QString& s)
     {
         if (state().skip)
             return;
-        QString escaped = s.toHtmlEscaped();
+        const int format =
+            (state().bold ? 1 : 0) | (state().italic ? 2 : 0) | (state().underline ? 4 : 0);
+        if (format != m_runFormat)
+            flushRun();
+        m_runFormat = format;
+        m_run += s;
+    }
+
+    void flushRun()
+    {
+        if (m_run.isEmpty())
+            return;
+        QString escaped = m_run.toHtmlEscaped();
         escaped.replace(u'\n', QStringLiteral("<br>"));
-        if (state().underline)
+        if (m_runFormat & 4)
             escaped = QStringLiteral("<u>") + escaped + QStringLiteral("</u>");
-        if (state().italic)
+        if (m_runFormat & 2)
             escaped = QStringLiteral("<i>") + escaped + QStringLiteral("</i>");
-        if (state().bold)
+        if (m_runFormat & 1)
             escaped = QStringLiteral("<b>") + escaped + QStringLiteral("</b>");
         m_paragraph += escaped;
+        m_run.clear();
     }
 
     void closeParagraph()
     {
-        if (m_states.back().skip)
+        if (state().skip)
             return;
+        flushRun();
         m_html += QStringLiteral("<p>") + m_paragraph + QStringLiteral("</p>");
         m_paragraph.clear();
     }
@@ -199,6 +214,8 @@ private:
     QByteArray m_rtf;
     qsizetype m_pos = 0;
     std::vector<RtfState> m_states;
+    QString m_run;
+    int m_runFormat = 0;
     QString m_paragraph;
     QString m_html;
 };
