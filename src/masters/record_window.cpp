@@ -10,8 +10,8 @@
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
 #include "shell/kestrin_application.h"
-#include "shell/record_unit.h"
 #include "shell/query_filter.h"
+#include "shell/record_unit.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -238,7 +238,8 @@ private slots:
             QCOMPARE(count("TBL_CITY WHERE CITY = 'Durban'"), 0);
             data.commitUnit([&] { post(data.dt_Suburb, "SUBURB", "Berea"); });
             QCOMPARE(count("TBL_SUBURB WHERE SUBURB = 'Berea'"), 1);
-            QCOMPARE(count("TBL_CITY WHERE CITY = 'Durban'"), 1); // one transaction: the commit takes all before it
+            // one transaction: the commit takes all that came before it
+            QCOMPARE(count("TBL_CITY WHERE CITY = 'Durban'"), 1);
             QVERIFY(data.dt_City->isActive()); // commit-retaining keeps everything open
 
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, data.commitUnit([&] {

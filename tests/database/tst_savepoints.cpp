@@ -23,7 +23,8 @@ struct Session {
     QStringList cities()
     {
         QStringList names;
-        db::Statement s(connection, transaction, QStringLiteral("SELECT CITY FROM TBL_CITY ORDER BY CITY"));
+        db::Statement s(connection, transaction,
+                        QStringLiteral("SELECT CITY FROM TBL_CITY ORDER BY CITY"));
         s.open();
         while (s.fetch())
             names << s.value(0).toString();
@@ -97,7 +98,6 @@ private:
         QVERIFY_THROWS_EXCEPTION(db::DatabaseError, s.transaction.rollbackToSavepoint("EDIT"));
         QCOMPARE(s.cities(), QStringList{"Kept"});
     }
-
 };
 
 QTEST_MAIN(TestSavepoints)

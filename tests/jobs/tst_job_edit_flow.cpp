@@ -68,7 +68,8 @@ struct JobEdit : AppFixture {
               // a line stored and committed before any edit
               "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, INVENTORY_ID, IN_OUT, "
               "QUANTITY, SELLING_PRICE, ITEM_DISCOUNT, COST_PRICE, LOCATION_ID) "
-              "VALUES (NEXT VALUE FOR TBL_INV_TRANS_INV_TRANS_ID_GEN, 1, 30, 'Out', 1, 100, 0, 50, 20)"})
+              "VALUES (NEXT VALUE FOR TBL_INV_TRANS_INV_TRANS_ID_GEN, 1, 30, 'Out', 1, 100, 0, 50, "
+              "20)"})
             run(*this, QString::fromLatin1(sql));
         data.db_Kestrin.setGenerator(data.tr_Default, "GEN_JOB_CARD_ID", 1);
         data.commit();
@@ -153,7 +154,8 @@ private slots:
             app.w().act_Cancel->trigger();
             QCOMPARE(app.rowsOfJob([&](const QString& q) { return app.here(q); }), "2/1");
             QCOMPARE(app.data.dt_Job_Card_Employee->recordCount(), 1);
-            QCOMPARE(app.here("SELECT COUNT(*) FROM TBL_AUDIT WHERE DESCRIPTION LIKE '%job%'"), "0");
+            QCOMPARE(app.here("SELECT COUNT(*) FROM TBL_AUDIT WHERE DESCRIPTION LIKE '%job%'"),
+                     "0");
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }
@@ -213,9 +215,10 @@ private slots:
                 app.addCrew(employee);
             app.w().act_Save->trigger();
             QCOMPARE(app.messages.texts(), QStringList{});
-            QCOMPARE(app.here("SELECT COALESCE(CAST(EMPLOYEE_ID AS VARCHAR(10)), '') FROM TBL_JOB_CARD "
-                              "WHERE JOB_CARD_ID = 2"),
-                     stored);
+            QCOMPARE(
+                app.here("SELECT COALESCE(CAST(EMPLOYEE_ID AS VARCHAR(10)), '') FROM TBL_JOB_CARD "
+                         "WHERE JOB_CARD_ID = 2"),
+                stored);
         } catch (const std::exception& e) {
             QFAIL(e.what());
         }

@@ -94,7 +94,8 @@ struct Flow : AppFixture {
         for (const QString& sql :
              {QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
                   .arg(table, name(fields), value(fields)),
-              QStringLiteral("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID")}) {
+              QStringLiteral(
+                  "SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID")}) {
             db::Statement s(other, transaction, sql);
             s.open();
             while (s.fetch())
@@ -128,44 +129,60 @@ void everyWindow()
     QTest::addColumn<Fields>("fields");
     QTest::addColumn<QString>("created");
     QTest::addColumn<QString>("deleted");
-    QTest::newRow("client") << "Tfrm_Client" << "TBL_CLIENT"
-                            << Fields{"SURNAME=Adams", "NAME=Ann", "CELL=0821234567",
+    QTest::newRow("client") << "Tfrm_Client"
+                            << "TBL_CLIENT"
+                            << Fields{"SURNAME=Adams",     "NAME=Ann",         "CELL=0821234567",
                                       "ADDRESS=1 Main Rd", "SUBURB=Claremont", "CITY=Cape Town"}
-                            << "created client" << "deleted client";
-    QTest::newRow("geyser") << "Tfrm_Geyser" << "TBL_GEYSER"
-                            << Fields{"GEYSER=SN-1", "LOCATION=Roof"} << "created geyser"
+                            << "created client"
+                            << "deleted client";
+    QTest::newRow("geyser") << "Tfrm_Geyser"
+                            << "TBL_GEYSER" << Fields{"GEYSER=SN-1", "LOCATION=Roof"}
+                            << "created geyser"
                             << "deleted geyser ";
-    QTest::newRow("employee") << "Tfrm_Plumber" << "TBL_EMPLOYEE"
+    QTest::newRow("employee") << "Tfrm_Plumber"
+                              << "TBL_EMPLOYEE"
                               << Fields{"SURNAME=Dube", "NAME=Sipho", "CELL=0821234567"}
-                              << "created employee" << "deleted employee";
-    QTest::newRow("insurer") << "Tfrm_Insurer" << "TBL_INSURER" << Fields{"COMPANY=Santam"}
-                             << "created insurer" << "deleted insurer";
-    QTest::newRow("supplier") << "Tfrm_Supplier" << "TBL_SUPPLIER"
+                              << "created employee"
+                              << "deleted employee";
+    QTest::newRow("insurer") << "Tfrm_Insurer"
+                             << "TBL_INSURER" << Fields{"COMPANY=Santam"} << "created insurer"
+                             << "deleted insurer";
+    QTest::newRow("supplier") << "Tfrm_Supplier"
+                              << "TBL_SUPPLIER"
                               << Fields{"COMPANY=Pipes", "TELEPHONE=0211234567",
                                         "ADDRESS=2 Dock Rd", "SUBURB=Paarden Eiland",
                                         "CITY=Cape Town"}
-                              << "created supplier" << "deleted supplier";
-    QTest::newRow("inventory") << "Tfrm_Inventory" << "TBL_INVENTORY"
-                               << Fields{"STOCK_CODE=ELB15", "DESCRIPTION=Elbow",
-                                         "COST_PRICE=5", "SELLING_PRICE=8",
-                                         "INVENTORY_TYPE=Material"}
-                               << "created inventory" << "deleted inventory";
-    QTest::newRow("location") << "Tfrm_Location" << "TBL_LOCATION"
-                              << Fields{"LOCATION=Van 9", "EMPLOYEE_ID=1"}
-                              << "created stock location" << "deleted stock location ";
-    QTest::newRow("job type") << "Tfrm_Job_Type" << "TBL_JOB_TYPE" << Fields{"JOB_TYPE=Leak"}
-                              << "created job type" << "deleted job type";
-    QTest::newRow("suburb") << "Tfrm_Suburb" << "TBL_SUBURB" << Fields{"SUBURB=Sea Point"}
-                            << "created suburb" << "deleted suburb";
-    QTest::newRow("city") << "Tfrm_City" << "TBL_CITY" << Fields{"CITY=Paarl"}
-                          << "created city" << "deleted city ";
-    QTest::newRow("employee type") << "Tfrm_Emp_Type" << "TBL_EMPLOYEE_TYPE"
-                                   << Fields{"EMPLOYEE_TYPE=Plumber"} << "created employee type"
-                                   << "deleted employee type ";
-    QTest::newRow("advert type") << "Tfrm_Advert_Type" << "TBL_ADVERT" << Fields{"ADVERT=Radio"}
-                                 << "created advert type" << "deleted advert";
-    QTest::newRow("payment type") << "Tfrm_Payment_Type" << "TBL_PAYMENT_TYPE"
-                                  << Fields{"PAYMENT_TYPE=Cash"} << "created payment type"
+                              << "created supplier"
+                              << "deleted supplier";
+    QTest::newRow("inventory") << "Tfrm_Inventory"
+                               << "TBL_INVENTORY"
+                               << Fields{"STOCK_CODE=ELB15", "DESCRIPTION=Elbow", "COST_PRICE=5",
+                                         "SELLING_PRICE=8", "INVENTORY_TYPE=Material"}
+                               << "created inventory"
+                               << "deleted inventory";
+    QTest::newRow("location") << "Tfrm_Location"
+                              << "TBL_LOCATION" << Fields{"LOCATION=Van 9", "EMPLOYEE_ID=1"}
+                              << "created stock location"
+                              << "deleted stock location ";
+    QTest::newRow("job type") << "Tfrm_Job_Type"
+                              << "TBL_JOB_TYPE" << Fields{"JOB_TYPE=Leak"} << "created job type"
+                              << "deleted job type";
+    QTest::newRow("suburb") << "Tfrm_Suburb"
+                            << "TBL_SUBURB" << Fields{"SUBURB=Sea Point"} << "created suburb"
+                            << "deleted suburb";
+    QTest::newRow("city") << "Tfrm_City"
+                          << "TBL_CITY" << Fields{"CITY=Paarl"} << "created city"
+                          << "deleted city ";
+    QTest::newRow("employee type")
+        << "Tfrm_Emp_Type"
+        << "TBL_EMPLOYEE_TYPE" << Fields{"EMPLOYEE_TYPE=Plumber"} << "created employee type"
+        << "deleted employee type ";
+    QTest::newRow("advert type") << "Tfrm_Advert_Type"
+                                 << "TBL_ADVERT" << Fields{"ADVERT=Radio"} << "created advert type"
+                                 << "deleted advert";
+    QTest::newRow("payment type") << "Tfrm_Payment_Type"
+                                  << "TBL_PAYMENT_TYPE" << Fields{"PAYMENT_TYPE=Cash"}
+                                  << "created payment type"
                                   << "deleted payment type";
 }
 
@@ -284,7 +301,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowActive(&w));
             auto enabled = [&w] {
                 QString on;
-                for (QAction* action : {w.Act_New, w.act_Edit, w.act_Delete, w.act_Save, w.act_Cancel})
+                for (QAction* action :
+                     {w.Act_New, w.act_Edit, w.act_Delete, w.act_Save, w.act_Cancel})
                     on += action->isEnabled() ? u'1' : u'0';
                 return on;
             };
