@@ -224,6 +224,33 @@ private slots:
         }
     }
 
+    // Another workstation holds the job: the delete is refused as a whole, so its lines
+    // and crew are still there once anything is committed later.
+    void refusedDeleteLeavesTheJobWhole()
+    {
+        try {
+            JobEdit app;
+            run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+                     "JOB_CARD_ID) VALUES (NEXT VALUE FOR GEN_JOB_CARD_EMPLOYEE_ID, 10, 1)");
+            app.data.commit();
+            OtherWorkstation other(app.database.params());
+            other.connection.executeImmediate(
+                other.transaction,
+                "UPDATE TBL_JOB_CARD SET CLAIM_NO = 'Busy' WHERE JOB_CARD_ID = 1");
+            app.messages.answer({MessageAnswer::Yes});
+            app.w().act_Delete->trigger();
+            QCOMPARE(app.messages.shown.size(), 2);
+            QCOMPARE(app.messages.texts()[1].section(u'\n', 0, 1),
+                     "deadlock\n-update conflicts with concurrent update");
+            other.transaction.rollback();
+            app.data.commit();
+            QCOMPARE(app.rowsOfJob([&](const QString& q) { return app.here(q); }), "1/1");
+            QCOMPARE(app.here("SELECT COUNT(*) FROM TBL_JOB_CARD"), "1");
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
+    }
+
     // The audit row is part of the save: when the database refuses it, the job is not
     // stored either, and the edit is still there to correct or cancel.
     void refusedAuditRowKeepsTheEdit()
