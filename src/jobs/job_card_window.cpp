@@ -289,8 +289,9 @@ void Tfrm_Job_Card::showPreJob(QWidget* focus)
 void Tfrm_Job_Card::newJob()
 {
     DataAccess& data = m_context.data;
-    // The rate another workstation may have changed since.
+    // The rate and switches another workstation may have changed since.
     data.rereadSettings();
+    applySettingsSwitches();
     // Reopened when the job is stored.
     data.dt_Calendar->close();
     beginNewJob(m_context);
@@ -316,6 +317,7 @@ void Tfrm_Job_Card::editJob()
         m_context.messages.information(jobCancelledNotice);
     // The totals use the rate as it stands now, not as it stood at login.
     m_context.data.rereadSettings();
+    applySettingsSwitches();
     m_job->edit();
     beginJobEdit(m_context.data);
     setMode(Mode::Edit);
