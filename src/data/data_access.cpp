@@ -1,10 +1,16 @@
 #include "data_access.h"
 
+#include "database/database_error.h"
 #include "dataset/display_mask.h"
 
 namespace kestrin {
 
 namespace {
+
+// Savepoint names in tr_Default: one record operation, and a window's edit that stores
+// rows before its Save.
+const QString unitSavepoint = QStringLiteral("KESTRIN_UNIT");
+const QString editSavepoint = QStringLiteral("KESTRIN_EDIT");
 
 void closeDatasets(const QList<Dataset*>& datasets, db::Connection& connection,
                    db::Transaction& transaction) noexcept
@@ -52,11 +58,6 @@ DataAccess::DataAccess(QObject* parent)
     setUpJobs();
     setUpStock();
 
-    for (Dataset* dataset : {dt_Advert, dt_City, dt_Client, dt_Insurer, dt_Employee_Type,
-                             dt_Employee, dt_Job_Type, dt_Suburb, dt_Payment_Type, dt_User,
-                             dt_Settings, dt_Job_Client, dt_Audit, dt_Inventory, dt_Geyser})
-        commitAfterPost(dataset);
-
     for (Dataset* dataset : std::as_const(m_datasets))
         dataset->setDatabase(&db_Kestrin, &tr_Default);
 }
@@ -96,6 +97,55 @@ void DataAccess::openAll()
 void DataAccess::commit()
 {
     tr_Default.commitRetaining();
+    if (m_pendingEdit)
+        tr_Default.savepoint(editSavepoint);
+}
+
+void DataAccess::commitUnit(const std::function<void()>& work)
+{
+    if (m_unitDepth > 0) {
+        work();
+        return;
+    }
+    tr_Default.savepoint(unitSavepoint);
+    ++m_unitDepth;
+    try {
+        work();
+        --m_unitDepth;
+        commit();
+    } catch (...) {
+        m_unitDepth = 0;
+        try {
+            tr_Default.rollbackToSavepoint(unitSavepoint);
+            tr_Default.releaseSavepoint(unitSavepoint);
+        } catch (const db::DatabaseError&) {
+            // The connection itself is failing; the first error says why.
+        }
+        throw;
+    }
+}
+
+void DataAccess::beginPendingEdit()
+{
+    tr_Default.savepoint(editSavepoint);
+    m_pendingEdit = true;
+}
+
+void DataAccess::cancelPendingEdit()
+{
+    if (!m_pendingEdit)
+        return;
+    m_pendingEdit = false;
+    tr_Default.rollbackToSavepoint(editSavepoint);
+    tr_Default.releaseSavepoint(editSavepoint);
+}
+
+void DataAccess::endPendingEdit()
+{
+    if (!m_pendingEdit)
+        return;
+    m_pendingEdit = false;
+    tr_Default.releaseSavepoint(editSavepoint);
 }
 
 QVariant DataAccess::settingsValue(const QString& field)
@@ -106,13 +156,18 @@ QVariant DataAccess::settingsValue(const QString& field)
     return value ? value->value() : QVariant();
 }
 
-void DataAccess::commitAfterPost(Dataset* dataset)
+void DataAccess::rereadSettings()
 {
-    dataset->addHook(DatasetEvent::AfterPost, [this](Dataset&) { commit(); });
+    if (!dt_Settings->isActive())
+        dt_Settings->open();
+    else if (!dt_Settings->isEditing())
+        dt_Settings->refresh();
 }
 
 void DataAccess::shutdown() noexcept
 {
+    m_pendingEdit = false;
+    m_unitDepth = 0;
     try {
         tr_Default.commit();
     } catch (...) {

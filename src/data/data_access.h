@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace kestrin {
 
 // The one data module of the program: the connection db_Kestrin, the transaction
@@ -26,9 +28,25 @@ public:
     bool isConnected() const { return db_Kestrin.isOpen(); }
     // Opens the shared datasets in the login's fixed order; the first failure is raised.
     void openAll();
-    // The generic commit after a post: commit-retaining, so the row is visible to other
-    // workstations at once while every dataset stays open.
+    // Ends a unit of work: commit-retaining, so the rows are visible to other workstations
+    // at once while every dataset stays open. A pending edit (below) gets a fresh
+    // savepoint, because the commit took its old one away.
     void commit();
+    // One record operation as one unit of work: the work (a post or delete, then its audit
+    // row) runs after a savepoint and is committed as a whole. When it throws, the
+    // database goes back to the savepoint and the error goes on to the caller. Work run
+    // inside another unit is committed by that one.
+    void commitUnit(const std::function<void()>& work);
+
+    // A window whose edit stores rows before its own Save (the job card stores its lines
+    // and crew as they are entered) marks where the edit began, so that its Cancel takes
+    // back only what the edit stored. A commit made meanwhile by another window makes the
+    // edit's earlier rows permanent; Cancel then goes back to that commit.
+    void beginPendingEdit();
+    void cancelPendingEdit();
+    // The edit is over and its rows stay (its Save commits them).
+    void endPendingEdit();
+    bool hasPendingEdit() const { return m_pendingEdit; }
     // The exit sequence's end: commit, close every dataset, force-close the connection.
     void shutdown() noexcept;
 
@@ -39,6 +57,9 @@ public:
 
     // A column of the one settings row (opened when closed); null when there is no row.
     QVariant settingsValue(const QString& field);
+    // Reads the settings row again, so a rate changed on another workstation applies here
+    // too. A settings row being edited is left as it is.
+    void rereadSettings();
 
     // Draws GEN_ID(<generator>, step) in tr_Default.
     qint64 generatorValue(const QString& generator, qint64 step = 1);
@@ -128,7 +149,9 @@ private:
     void setUpMasters();
     void setUpJobs();
     void setUpStock();
-    void commitAfterPost(Dataset* dataset);
+
+    bool m_pendingEdit = false;
+    int m_unitDepth = 0;
 };
 
 } // namespace kestrin

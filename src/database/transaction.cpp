@@ -1,5 +1,7 @@
 #include "transaction.h"
 
+#include "connection.h"
+#include "database_error.h"
 #include "fb_internal.h"
 
 #include <ibase.h>
@@ -67,6 +69,29 @@ void Transaction::rollbackRetaining()
 {
     ensureActive();
     call([&](auto* st) { m_impl->handle->rollbackRetaining(st); });
+}
+
+void Transaction::savepoint(const QString& name)
+{
+    runSavepointStatement(QStringLiteral("SAVEPOINT %1"), name);
+}
+
+void Transaction::rollbackToSavepoint(const QString& name)
+{
+    runSavepointStatement(QStringLiteral("ROLLBACK TO SAVEPOINT %1"), name);
+}
+
+void Transaction::releaseSavepoint(const QString& name)
+{
+    runSavepointStatement(QStringLiteral("RELEASE SAVEPOINT %1"), name);
+}
+
+void Transaction::runSavepointStatement(const QString& pattern, const QString& name)
+{
+    if (!isPlainIdentifier(name))
+        throw DatabaseError(QStringLiteral("Invalid savepoint name: %1").arg(name));
+    ensureActive();
+    m_connection->executeImmediate(*this, pattern.arg(name));
 }
 
 void Transaction::ensureActive()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 namespace kestrin::db {
@@ -22,6 +24,13 @@ public:
     void rollback();
     void rollbackRetaining();
 
+    // Named savepoints inside the running transaction (SAVEPOINT, ROLLBACK TO SAVEPOINT,
+    // RELEASE SAVEPOINT). A commit, retaining or not, drops every savepoint. Names must
+    // be plain identifiers.
+    void savepoint(const QString& name);
+    void rollbackToSavepoint(const QString& name);
+    void releaseSavepoint(const QString& name);
+
     Connection& connection() const { return *m_connection; }
 
     struct Impl;
@@ -30,6 +39,7 @@ public:
 private:
     // Starts the transaction first when it is not running yet.
     void ensureActive();
+    void runSavepointStatement(const QString& pattern, const QString& name);
     Connection* m_connection;
     std::unique_ptr<Impl> m_impl;
 };

@@ -289,6 +289,9 @@ void Tfrm_Job_Card::showPreJob(QWidget* focus)
 void Tfrm_Job_Card::newJob()
 {
     DataAccess& data = m_context.data;
+    // The rate and switches another workstation may have changed since.
+    data.rereadSettings();
+    applySettingsSwitches();
     // Reopened when the job is stored.
     data.dt_Calendar->close();
     beginNewJob(m_context);
@@ -312,8 +315,13 @@ void Tfrm_Job_Card::editJob()
     }
     if (isYes(m_job->field(QStringLiteral("CANCELLED")).value()))
         m_context.messages.information(jobCancelledNotice);
+    // The totals use the rate as it stands now, not as it stood at login.
+    m_context.data.rereadSettings();
+    applySettingsSwitches();
     m_job->edit();
+    beginJobEdit(m_context.data);
     setMode(Mode::Edit);
+    recomputeTotals();
     if (m_tabs->currentWidget() == m_register)
         m_tabs->setCurrentWidget(m_preJobPage);
 }
@@ -402,15 +410,17 @@ void Tfrm_Job_Card::refreshListAt(const QVariant& jobCardId)
 void Tfrm_Job_Card::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!m_layoutsRestored) {
-        m_layoutsRestored = true;
-        restoreLayouts();
-    }
+    // Only the first show starts the window. Later ones (the main window restored from
+    // minimised, the window shown again) must leave a job being edited alone.
+    if (event->spontaneous() || m_layoutsRestored)
+        return;
+    m_layoutsRestored = true;
+    restoreLayouts();
     runCommand(m_context.messages, [this] { applySettingsSwitches(); });
     if (m_context.openWithNew) {
         m_context.openWithNew = false;
         runCommand(m_context.messages, [this] { newJob(); });
-    } else if (m_mode == Mode::Browse) {
+    } else {
         setMode(Mode::Browse);
         m_tabs->setCurrentWidget(m_register);
     }

@@ -107,7 +107,7 @@ private:
     AppContext& m_context;
     Dataset* m_job;
     Mode m_mode = Mode::Browse;
-    bool m_layoutsRestored = false;
+    bool m_layoutsRestored = false; // set by the first show, which starts the window
     QList<int> m_hooks;
 
     QToolBar* m_toolBar = nullptr;

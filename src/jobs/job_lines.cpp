@@ -266,8 +266,9 @@ void JobLineRules::endJobEdit()
     if (job.state() != DatasetState::Edit)
         return;
     settleCrewEdit(data);
+    // Stored, not committed: it stays part of the job's edit until Save or Cancel.
     if (job.isModified())
-        storeJobRecord(data);
+        postJobRecord(data);
     else
         job.cancel();
     // Its stock cost sums come from the lines.

@@ -6,6 +6,7 @@
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
+#include "shell/record_unit.h"
 
 #include <QDateTime>
 
@@ -47,9 +48,23 @@ qint64 drawJobNumber(DataAccess& data)
     return number;
 }
 
-void giveBackJobNumber(DataAccess& data)
+bool giveBackJobNumber(DataAccess& data, qint64 number)
 {
-    data.generatorValue(jobGenerator, -1);
+    // The test and the step in one statement, as close together as they can be; a draw
+    // that still slips between them is caught by the next draw's taken-number check.
+    db::Statement s(data.db_Kestrin, data.tr_Default,
+                    QStringLiteral(" SELECT GEN_ID(GEN_JOB_CARD_ID, "
+                                   "IIF(GEN_ID(GEN_JOB_CARD_ID, 0) = :NUMBER, -1, 0)) AS GEN "
+                                   "\n FROM RDB$DATABASE"));
+    s.setParam(QStringLiteral("NUMBER"), number);
+    s.open();
+    return s.fetch() && s.value(0).toLongLong() == number - 1;
+}
+
+void beginJobEdit(DataAccess& data)
+{
+    if (!data.hasPendingEdit())
+        data.beginPendingEdit();
 }
 
 qint64 beginNewJob(AppContext& context)
@@ -57,6 +72,7 @@ qint64 beginNewJob(AppContext& context)
     Dataset& job = *context.data.dt_Job_Card;
     if (!job.isActive())
         job.open();
+    beginJobEdit(context.data);
     const qint64 number = drawJobNumber(context.data);
     job.append();
     job.field(QStringLiteral("USER_NAME")).setValue(context.login.userName);
@@ -77,15 +93,18 @@ void cancelJobRecord(DataAccess& data)
     for (Dataset* detail : {data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee})
         if (detail->isActive() && detail->isEditing())
             detail->cancel();
-    if (job.state() == DatasetState::Insert)
-        giveBackJobNumber(data);
+    const bool wasNew = job.state() == DatasetState::Insert;
+    const QVariant number = wasNew ? job.field(QStringLiteral("JOB_CARD_ID")).value() : QVariant();
     if (job.isEditing())
         job.cancel();
-    data.tr_Default.rollbackRetaining();
+    // Only what this edit stored goes; other windows' work was committed by their own saves.
+    data.cancelPendingEdit();
+    if (wasNew && !number.isNull())
+        giveBackJobNumber(data, number.toLongLong());
     if (job.isActive())
         job.refresh();
-    // The lines and crew may hold rows that the rollback took away.
-    for (Dataset* detail : {data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee})
+    // The lines, crew and pictures may hold rows that the rollback took away.
+    for (Dataset* detail : {data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee, data.dt_Images})
         if (detail->isActive()) {
             detail->close();
             detail->open();
@@ -135,45 +154,98 @@ void normaliseJobRecord(Dataset& job, const QString& reminderText)
         job.field(QStringLiteral("OPTIONS")).setValue(jobReminderOptions);
 }
 
-void storeJobRecord(DataAccess& data)
+QVariant firstCrewMember(DataAccess& data, const Dataset& job)
+{
+    const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
+    if (!job.field(QStringLiteral("EMPLOYEE_ID")).isNull() || jobId.isNull())
+        return {};
+    db::Statement s(data.db_Kestrin, data.tr_Default,
+                    QStringLiteral("SELECT FIRST 1 EMPLOYEE_ID FROM TBL_JOB_CARD_EMPLOYEE\n"
+                                   "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID IS NOT NULL\n"
+                                   "ORDER BY JOB_CARD_EMPLOYEE_ID"));
+    s.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
+    s.open();
+    return s.fetch() ? s.value(0) : QVariant();
+}
+
+void postJobRecord(DataAccess& data)
 {
     Dataset& job = *data.dt_Job_Card;
     const QDate booked = bookedDateFrom(job.field(QStringLiteral("BOOKED_TIME")).asDateTime());
     job.field(QStringLiteral("BOOKED_DATE"))
         .setValue(booked.isValid() ? QVariant(booked) : QVariant());
+    // The job's e-mail, fax and employee SMS, and the reports that join the employee, go
+    // by the recorded employee: a job with a crew is never left without one.
+    if (const QVariant first = firstCrewMember(data, job); !first.isNull())
+        job.field(QStringLiteral("EMPLOYEE_ID")).setValue(first);
     job.post();
-    data.commit();
-    // New closes the calendar; a stored job is back in it from here.
+}
+
+namespace {
+
+// New closes the calendar; a stored job is back in it from here.
+void reopenCalendar(DataAccess& data)
+{
     data.dt_Calendar->close();
     data.dt_Calendar->open();
 }
+
+} // namespace
 
 JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& reminderText)
 {
     const JobCheck check = checkJobForSave(input);
     if (!check.passed())
         return check;
-    Dataset& job = *context.data.dt_Job_Card;
+    DataAccess& data = context.data;
+    Dataset& job = *data.dt_Job_Card;
     const QString jobNumber = job.field(QStringLiteral("JOB_CARD_ID")).asString();
     const DatasetState state = job.state();
-    if (state == DatasetState::Insert || state == DatasetState::Edit)
+    const bool editing = state == DatasetState::Insert || state == DatasetState::Edit;
+    if (editing)
         normaliseJobRecord(job, reminderText);
     // The job's date in the list and on the documents: the moment it is first stored.
     if (state == DatasetState::Insert && job.field(QStringLiteral("DATE_TIME")).isNull())
         job.field(QStringLiteral("DATE_TIME")).setValue(QDateTime::currentDateTime());
-    // A job stored already by one of its lines only gets its audit entry.
-    writeAudit(context,
-               jobAuditPhrase(state == DatasetState::Insert ? JobRecordState::New
-                              : state == DatasetState::Edit ? JobRecordState::Edited
-                                                            : JobRecordState::AlreadyStored),
-               jobNumber);
-    if (state == DatasetState::Insert || state == DatasetState::Edit) {
+    const QString phrase =
+        jobAuditPhrase(state == DatasetState::Insert ? JobRecordState::New
+                       : state == DatasetState::Edit ? JobRecordState::Edited
+                                                     : JobRecordState::AlreadyStored);
+    const TypedRecord typed(job);
+    // When the database refuses, nothing of the save stays and the record is as it was.
+    auto putBack = [&] {
         try {
-            storeJobRecord(context.data);
-        } catch (const db::DatabaseError&) {
-            throw JobStoreError();
+            if (editing) {
+                typed.restore(job);
+            } else {
+                if (job.isEditing())
+                    job.cancel();
+                job.refresh();
+            }
+        } catch (const std::exception&) {
+            // The database is failing as a whole; the first error says why.
         }
+    };
+    try {
+        data.commitUnit([&] {
+            // A job stored already by one of its lines is stored again only to record its
+            // first crew member.
+            if (!job.isEditing() && !firstCrewMember(data, job).isNull())
+                job.edit();
+            if (job.isEditing())
+                postJobRecord(data);
+            writeAudit(context, phrase, jobNumber);
+        });
+    } catch (const db::DatabaseError& error) {
+        putBack();
+        throw JobStoreError(error.kind(), error.message());
+    } catch (...) {
+        putBack();
+        throw;
     }
+    // The commit made the edit's lines, crew and pictures permanent with the job.
+    data.endPendingEdit();
+    reopenCalendar(data);
     return {};
 }
 
@@ -183,16 +255,17 @@ bool deleteJob(DataAccess& data)
     if (!job.isActive() || job.isEmpty())
         return false;
     const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
-    // Its pictures go too: a later job given the same number must not inherit them.
-    for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE", "TBL_IMAGES"}) {
-        db::Statement s(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
-                            .arg(QLatin1String(table)));
-        s.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
-        s.execute();
-    }
-    job.deleteRecord();
-    data.commit();
+    data.commitUnit([&] {
+        // Its pictures go too: a later job given the same number must not inherit them.
+        for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE", "TBL_IMAGES"}) {
+            db::Statement s(data.db_Kestrin, data.tr_Default,
+                            QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
+                                .arg(QLatin1String(table)));
+            s.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
+            s.execute();
+        }
+        job.deleteRecord();
+    });
     return true;
 }
 
@@ -233,18 +306,22 @@ ConversionResult convertJob(AppContext& context, JobConversion conversion, const
         job.field(QStringLiteral("INVOICE_DATE")).setValue(today);
         break;
     }
+    // The document and, for an invoice, its stock leaving the storeroom are committed
+    // together: an invoice whose stock stayed on the shelf would leave the figures wrong.
     try {
-        storeJobRecord(data);
-    } catch (const db::DatabaseError&) {
-        job.cancel();
-        throw JobStoreError();
+        data.commitUnit([&] {
+            postJobRecord(data);
+            if (conversion == JobConversion::ToInvoice)
+                markJobLinesDelivered(data, jobId);
+        });
+    } catch (const db::DatabaseError& error) {
+        if (job.isEditing())
+            job.cancel();
+        else
+            job.refresh();
+        throw JobStoreError(error.kind(), error.message());
     }
-    if (conversion == JobConversion::ToInvoice) {
-        markJobLinesDelivered(data, jobId);
-        // Committed at once: an invoice whose stock stayed on the shelf after a later
-        // rollback would leave the stock figures wrong.
-        data.commit();
-    }
+    reopenCalendar(data);
     return ConversionResult::Converted;
 }
 

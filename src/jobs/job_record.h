@@ -20,15 +20,19 @@ struct AppContext;
 // The next free job number. A generator left behind by imported or hand-keyed jobs is
 // moved past the highest job instead of handing out a number that is taken.
 qint64 drawJobNumber(DataAccess& data);
-// Steps the job number generator back once: a new job that was cancelled gives its
-// number back.
-void giveBackJobNumber(DataAccess& data);
+// A new job that was cancelled gives its number back by stepping the generator down,
+// but only while the generator still stands at that number: once another workstation has
+// drawn a number since, the gap stays. True when the number went back.
+bool giveBackJobNumber(DataAccess& data, qint64 number);
 
 // Starts a new job in dt_Job_Card with a fresh number, made by the logged-in user.
 // Returns the number.
 qint64 beginNewJob(AppContext& context);
-// Drops the pending change of the job record and everything uncommitted with it; a new
-// job's number goes back to the generator.
+// An edit of the job (New or Edit) begins: from here on its lines, crew, pictures and
+// base rows are stored without a commit, so Cancel can take them back.
+void beginJobEdit(DataAccess& data);
+// Drops the pending change of the job record and what the edit stored (its lines, crew,
+// pictures and base rows), nothing else; a new job's number goes back to the generator.
 void cancelJobRecord(DataAccess& data);
 
 // "Q" + next quote number, "INV" + next invoice number (the settings letters). Not for
@@ -42,24 +46,33 @@ void markJobLinesDelivered(DataAccess& data, const QVariant& jobCardId);
 // Empty money boxes to 0, a missing document type to "Job Card", OPTIONS 6 unless the
 // reminder box reads "0". The record must be editing.
 void normaliseJobRecord(Dataset& job, const QString& reminderText);
-// Writes the editing job record: booked date from the booked time, post, commit, and the
-// calendar opened again (New closes it).
-void storeJobRecord(DataAccess& data);
+// Writes the editing job record without committing it: booked date from the booked time,
+// the first crew member recorded when the job has no employee yet, post. Whoever started
+// the work commits it (Save, a conversion) or takes it back (Cancel).
+void postJobRecord(DataAccess& data);
+// The job's recorded employee when it has none yet: its first crew member (the oldest
+// assignment row). Null when the job has a recorded employee or no crew.
+QVariant firstCrewMember(DataAccess& data, const Dataset& job);
 
 // A store the database refused, with the text the user is shown.
 class JobStoreError : public std::runtime_error {
 public:
-    JobStoreError() : std::runtime_error(jobStoreErrorText.toStdString()) {}
+    JobStoreError(db::ErrorKind kind, const QString& serverText)
+        : std::runtime_error(jobStoreErrorText(kind, serverText).toStdString())
+    {
+    }
 };
 
 // Save of the job record: the checks (the first failure is returned for the window to
-// show and focus, nothing stored), then normalisation, the audit entry and the store.
-// Throws JobStoreError when the database refuses the row; the record stays as it was.
+// show and focus, nothing stored), then normalisation, the store, the audit entry and one
+// commit of all of it with the lines, crew and pictures the edit stored. Throws
+// JobStoreError when the database refuses the row or its audit entry; then nothing is
+// committed and the record is still in its edit.
 JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& reminderText);
 
-// Removes the job record's job with its lines (returning delivered stock), crew and pictures, and
-// commits, so a later Cancel elsewhere cannot bring half of it back. False when the
-// record holds no job.
+// Removes the job record's job with its lines (returning delivered stock), crew and
+// pictures in one commit, so a later Cancel elsewhere cannot bring half of it back. False
+// when the record holds no job.
 bool deleteJob(DataAccess& data);
 
 enum class ConversionResult { Converted, Declined, NoItems, AlreadyInvoice, NoJob };

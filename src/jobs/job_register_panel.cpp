@@ -314,6 +314,9 @@ void JobRegisterPanel::chooseRowLimit(int rowLimit)
 
 void JobRegisterPanel::refresh()
 {
+    // The money columns use the settings' tax rate, which another workstation may have
+    // changed since.
+    m_context.data.rereadSettings();
     m_jobs->close();
     m_jobs->open();
     m_crew->close();

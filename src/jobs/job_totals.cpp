@@ -30,13 +30,10 @@ std::optional<Decimal> fieldNumber(const Dataset& dataset, const char* name)
     return field ? numberOf(field->value()) : std::nullopt;
 }
 
-// Read again each time: the rate may have been changed in the settings since the job
-// was opened.
+// The settings row is read again when a job is opened for editing and when the job list
+// is refreshed, not on every keystroke that recomputes the totals.
 std::optional<Decimal> currentTaxPercent(DataAccess& data)
 {
-    Dataset& settings = *data.dt_Settings;
-    if (settings.isActive() && !settings.isEditing())
-        settings.refresh();
     return numberOf(data.settingsValue(QStringLiteral("TAX_PERCENTAGE")));
 }
 

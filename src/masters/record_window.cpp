@@ -1,5 +1,6 @@
 #include "record_window.h"
 
+#include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
@@ -10,6 +11,7 @@
 #include "shell/audit_writer.h"
 #include "shell/kestrin_application.h"
 #include "shell/query_filter.h"
+#include "shell/record_unit.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -133,20 +135,15 @@ void RecordWindow::setMode(Mode mode)
     updateActions();
 }
 
-// The enabled state belongs to the toolbar buttons; the commands themselves stay
-// executable, so a shortcut still works in either mode.
+// The commands themselves follow the mode, not only their buttons: a shortcut of a
+// disabled command (Ctrl+N while a record is edited) does nothing.
 void RecordWindow::updateActions()
 {
     const bool editing = m_mode == Mode::Edit;
-    auto enableButton = [this](QAction* action, bool on) {
-        if (QWidget* button = m_toolBar->widgetForAction(action))
-            button->setEnabled(on);
-    };
-    enableButton(Act_New, !editing);
-    enableButton(act_Edit, !editing);
-    enableButton(act_Delete, !editing);
-    enableButton(act_Save, editing);
-    enableButton(act_Cancel, editing);
+    for (QAction* action : {Act_New, act_Edit, act_Delete})
+        action->setEnabled(!editing);
+    for (QAction* action : {act_Save, act_Cancel})
+        action->setEnabled(editing);
     for (const auto& w : m_editWidgets)
         if (w)
             w->setEnabled(editing);
@@ -210,9 +207,10 @@ void RecordWindow::saveRecord()
         return;
     normaliseRecord();
     const bool inserting = m_editable->state() == DatasetState::Insert;
-    writeAudit(m_context, inserting ? createdDescription() : editedDescription(),
-               auditRecordText());
-    m_editable->post();
+    // Post, audit row, commit: all of it or, when the database refuses, none of it and
+    // the record still in its edit.
+    postWithAudit(m_context, *m_editable,
+                  inserting ? createdDescription() : editedDescription(), auditRecordText());
 
     // The bookmark is the row's position, so an edit that kept the sort text comes back
     // to the same record.
@@ -239,7 +237,24 @@ void RecordWindow::deleteRecord()
         }
         return;
     }
-    if (!referenceCheck() || !removeRecord(auditRecordText()))
+    if (!referenceCheck())
+        return;
+    // Delete, audit row, commit: a delete the database refuses, or whose audit row it
+    // refuses, leaves the record where it was.
+    const QString recordText = auditRecordText();
+    const int rowsBefore = m_editable->recordCount();
+    bool removed = false;
+    try {
+        m_context.data.commitUnit([&] { removed = removeRecord(recordText); });
+    } catch (...) {
+        if (m_editable->recordCount() != rowsBefore) {
+            // The row left the list before the database took the delete back.
+            setMode(Mode::Browse);
+            refreshList();
+        }
+        throw;
+    }
+    if (!removed)
         return;
     setMode(Mode::Browse);
     refreshList();
@@ -247,8 +262,8 @@ void RecordWindow::deleteRecord()
 
 bool RecordWindow::removeRecord(const QString& recordText)
 {
-    writeAudit(m_context, deletedDescription(), recordText);
     m_editable->deleteRecord();
+    writeAudit(m_context, deletedDescription(), recordText);
     return true;
 }
 
@@ -261,6 +276,11 @@ void RecordWindow::cancelRecord()
 void RecordWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Only the first show starts the window. Later ones (the main window restored from
+    // minimised, the window shown again) must leave a record being edited alone.
+    if (event->spontaneous() || m_shown)
+        return;
+    m_shown = true;
     if (m_context.openWithNew) {
         m_context.openWithNew = false;
         runCommand(m_context.messages, [this] { newRecord(); });

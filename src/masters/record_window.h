@@ -77,8 +77,9 @@ protected:
     virtual QString auditRecordText() const = 0;
     // False (after its own message) when other records still use this one.
     virtual bool referenceCheck() { return true; }
-    // Writes the deleted audit row and deletes the current record; false when the record
-    // stays (after the window's own message), which ends the Delete command there.
+    // Deletes the current record, then writes the deleted audit row; false when the
+    // record stays (after the window's own message), which ends the Delete command there.
+    // Runs inside the Delete's unit of work: an error undoes the delete and its row.
     virtual bool removeRecord(const QString& recordText);
     // Some lists go back to their first row when the delete question is answered No.
     virtual bool refreshAfterDeclinedDelete() const { return false; }
@@ -108,6 +109,7 @@ private:
     QToolBar* m_toolBar;
     Mode m_mode = Mode::Browse;
     bool m_layoutsRestored = false;
+    bool m_shown = false;
 };
 
 } // namespace kestrin

@@ -122,13 +122,15 @@ bool Tfrm_Inventory::referenceCheck()
     return false;
 }
 
-// A refused deletion has a message of its own, and its audit row is only written once
-// the item is really gone.
+// An item that movements still use has a refusal of its own; any other error keeps the
+// server's text. The audit row is only written once the item is really gone.
 bool Tfrm_Inventory::removeRecord(const QString& recordText)
 {
     try {
         editable()->deleteRecord();
-    } catch (const db::DatabaseError&) {
+    } catch (const db::DatabaseError& error) {
+        if (error.kind() != db::ErrorKind::ForeignKey)
+            throw;
         context().messages.error(inventoryDeleteRefused);
         return false;
     }

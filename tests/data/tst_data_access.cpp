@@ -214,25 +214,53 @@ private slots:
         QCOMPARE(d->state(), DatasetState::Browse);
     }
 
-    void postCommitsForOtherWorkstations()
+    // A post is permanent with the commit of its unit of work, never on its own; a failing
+    // unit leaves nothing of its own; a pending edit is taken back to its start or to the
+    // last commit made meanwhile.
+    void unitsOfWorkCommitOrLeaveNothing()
     {
-        m_data->openAll();
-        const auto other = m_space->otherWorkstation();
-        const auto count = [&](const char* table) {
-            return scalar(*other, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
-        };
-        // Locations become permanent with the next commit, not on their own.
-        m_data->dt_Location->append();
-        m_data->dt_Location->field("LOCATION").setValue("Van");
-        m_data->dt_Location->post();
-        QCOMPARE(count("TBL_LOCATION"), 0);
+        try {
+            DataAccess& data = *m_data;
+            data.openAll();
+            const auto other = m_space->otherWorkstation();
+            const auto count = [&](const char* table) {
+                return scalar(*other, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+            };
+            const auto own = [&](const char* table) {
+                return scalar(data, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+            };
+            const auto post = [](Dataset* dataset, const char* field, const char* value) {
+                dataset->append();
+                dataset->field(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+                dataset->post();
+            };
+            post(data.dt_City, "CITY", "Durban");
+            QCOMPARE(count("TBL_CITY WHERE CITY = 'Durban'"), 0);
+            data.commitUnit([&] { post(data.dt_Suburb, "SUBURB", "Berea"); });
+            QCOMPARE(count("TBL_SUBURB WHERE SUBURB = 'Berea'"), 1);
+            // one transaction: the commit takes all that came before it
+            QCOMPARE(count("TBL_CITY WHERE CITY = 'Durban'"), 1);
+            QVERIFY(data.dt_City->isActive()); // commit-retaining keeps everything open
 
-        m_data->dt_City->append();
-        m_data->dt_City->field("CITY").setValue("Durban");
-        m_data->dt_City->post();
-        QCOMPARE(count("TBL_CITY"), 1);
-        QCOMPARE(count("TBL_LOCATION"), 1);
-        QVERIFY(m_data->dt_Location->isActive()); // commit-retaining keeps everything open
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, data.commitUnit([&] {
+                post(data.dt_Suburb, "SUBURB", "Musgrave");
+                throw std::runtime_error("refused");
+            }));
+            QCOMPARE(own("TBL_SUBURB WHERE SUBURB = 'Musgrave'"), 0);
+
+            data.beginPendingEdit();
+            post(data.dt_Location, "LOCATION", "Van 1");
+            data.commitUnit([&] { post(data.dt_City, "CITY", "Pinetown"); });
+            post(data.dt_Location, "LOCATION", "Van 2");
+            data.cancelPendingEdit();
+            // Van 1 was made permanent by the other unit's commit; Van 2 came after it
+            QCOMPARE(own("TBL_LOCATION WHERE LOCATION = 'Van 1'"), 1);
+            QCOMPARE(own("TBL_LOCATION WHERE LOCATION = 'Van 2'"), 0);
+            QCOMPARE(count("TBL_CITY WHERE CITY = 'Pinetown'"), 1);
+            QVERIFY(!data.hasPendingEdit());
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
     }
 
     void movingInTheClientListReloadsGeysersAndJobs()

@@ -93,8 +93,8 @@ private slots:
         QTest::keyClicks(claim, QStringLiteral("SECOND"));
         window.act_Save->trigger();
         QCOMPARE(second.messages.last(),
-                 "This job card number has already been used.  You can restart the job card "
-                 "numbering at another number in Tools - Settings - Miscellaneous");
+                 "This job card is being changed on another workstation.  Please save again "
+                 "once that change has been saved");
         // nothing lost: still editing, the typed value kept
         QCOMPARE(window.mode(), Tfrm_Job_Card::Mode::Edit);
         QCOMPARE(second.data.dt_Job_Card->state(), DatasetState::Edit);

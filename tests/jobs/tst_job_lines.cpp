@@ -286,19 +286,23 @@ private slots:
         addJob(app, "Job Card");
         addLocation(app, 1, "Store", "Yes");
         run(app, "UPDATE TBL_JOB_CARD SET CLAIM_NO = 'C-1'");
+        app.data.commit();
         Dataset& job = openJob(app);
         job.edit();
+        beginJobEdit(app.data);
         if (!claimNo.isEmpty())
             job.field("CLAIM_NO").setValue(claimNo);
         Dataset& lines = startLine(app, 2);
         lines.post();
         QCOMPARE(job.state(), DatasetState::Browse);
         QCOMPARE(job.field("CLAIM_NO").asString(), stored);
-        // stored with a commit: a later Cancel keeps it
-        app.data.tr_Default.rollbackRetaining();
         QCOMPARE(one(app, "SELECT CLAIM_NO FROM TBL_JOB_CARD"), stored);
         // the job's lines were read again with it; the stored one stays current
         QCOMPARE(lines.field("STOCK_CODE").asString(), "GEY150");
+        // stored without a commit: the job's Cancel takes the record and the line back
+        cancelJobRecord(app.data);
+        QCOMPARE(one(app, "SELECT CLAIM_NO FROM TBL_JOB_CARD"), "C-1");
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_INV_TRANS"), "0");
     }
 
     void newJobStaysNew()

@@ -280,7 +280,7 @@ private slots:
         job.field("JOB_TYPE").setValue("Leak");
         check = saveJob(app.context, {"Adams", 1, "Private", 1, "Leak"}, "0");
         QVERIFY(check.passed());
-        app.data.tr_Default.rollbackRetaining();
+        app.data.tr_Default.rollbackRetaining(); // what Save stored is committed
         QCOMPARE(one(app, "SELECT DOC_TYPE || ':' || INVOICE_NO || ':' || USER_NAME "
                           "FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 2"),
                  "Job Card:2:Admin");
@@ -304,7 +304,7 @@ private slots:
         } catch (const JobStoreError& e) {
             shown = QString::fromStdString(e.what());
         }
-        QCOMPARE(shown, jobStoreErrorText);
+        QCOMPARE(shown, jobNumberUsedText);
         QCOMPARE(job.state(), DatasetState::Insert);
     }
 };

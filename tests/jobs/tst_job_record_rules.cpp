@@ -81,13 +81,40 @@ private slots:
         QCOMPARE(jobInvoiceLocked(userType, docType), locked);
     }
 
+    void storeErrorsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        const QString server = "validation error for column \"JOB_TYPE\", value \"*** null ***\"";
+        QTest::newRow("taken number") << int(db::ErrorKind::UniqueKey)
+                                      << "This job card number has already been used.  You can "
+                                         "restart the job card numbering at another number in "
+                                         "Tools - Settings - Miscellaneous";
+        QTest::newRow("reference gone") << int(db::ErrorKind::ForeignKey)
+                                        << "The client, insurer or employee of this job card no "
+                                           "longer exists.  Please choose another one and save "
+                                           "again";
+        QTest::newRow("another workstation") << int(db::ErrorKind::LockConflict)
+                                             << "This job card is being changed on another "
+                                                "workstation.  Please save again once that "
+                                                "change has been saved";
+        QTest::newRow("conversion") << int(db::ErrorKind::Conversion) << server;
+        QTest::newRow("other") << int(db::ErrorKind::Other) << server;
+    }
+    void storeErrorsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        const QString server = "validation error for column \"JOB_TYPE\", value \"*** null ***\"";
+        QCOMPARE(jobStoreErrorText(db::ErrorKind(kind), server), shown);
+    }
+
     void messagesReadAsTheUsersKnowThem()
     {
         QCOMPARE(jobInvoiceEditRefusal, "Your account type does not allow you to edit invoices");
         QCOMPARE(jobCancelledNotice, "Please note that this record was cancelled");
         QCOMPARE(jobNoItemsMessage, "This record has no items.  Please add at least 1 item "
                                     "before converting it to an invoice");
-        QVERIFY(jobStoreErrorText.contains("has already been used.  You can restart"));
         QCOMPARE(conversionQuestion(JobConversion::ToInvoice),
                  "This job will be converted to an invoice, assigned an invoice number and "
                  "locked from further editing.\nAre you sure you want to continue?");

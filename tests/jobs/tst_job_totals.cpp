@@ -95,6 +95,9 @@ private slots:
         QVERIFY(app.data.dt_Settings->isActive());
         QCOMPARE(computeJobRecordTotals(app.data, job).tax, dec("51.30"));
         run(app, "UPDATE TBL_SETTINGS SET TAX_PERCENTAGE = 20");
+        // the row is read again when a job is opened, not on every recomputation
+        QCOMPARE(computeJobRecordTotals(app.data, job).tax, dec("51.30"));
+        app.data.rereadSettings();
         const JobRecordTotals totals = computeJobRecordTotals(app.data, job);
         QCOMPARE(totals.tax, dec("68.40"));
         QCOMPARE(totals.amountDue, dec("310.40"));

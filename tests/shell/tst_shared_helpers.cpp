@@ -164,16 +164,27 @@ private slots:
                                  expandMessageTemplate("[NO_SUCH_FIELD]", *app.data.qry_Job_Card));
     }
 
-    void auditWriterNeverFails()
+    // The audit row belongs to the unit of work of the change it records: written, not
+    // committed; a name longer than the column is cut; a refused row raises.
+    void auditWriterWritesInsideTheCallersUnit()
     {
-        test::AppFixture app;
-        writeAudit(app.context, "created city", "Paarl");
-        QCOMPARE(
-            app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
-            QStringList{"created city|Paarl|Admin"});
-        app.data.shutdown(); // the database is gone: nothing visible happens
-        writeAudit(app.context, "created city", "Ceres");
-        QVERIFY(app.messages.shown.isEmpty());
+        try {
+            test::AppFixture app;
+            writeAudit(app.context, "created city", "Paarl");
+            writeAudit(app.context, "created client", QString(60, u'x'));
+            QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME "
+                                "FROM TBL_AUDIT ORDER BY AUDIT_ID"),
+                     (QStringList{"created city|Paarl|Admin",
+                                  "created client|" + QString(50, u'x') + "|Admin"}));
+            app.data.tr_Default.rollbackRetaining();
+            QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_AUDIT"), QStringList{"0"});
+            app.data.shutdown(); // the database is gone: the caller hears of it
+            QVERIFY_THROWS_EXCEPTION(std::exception,
+                                     writeAudit(app.context, "created city", "Ceres"));
+            QVERIFY(app.messages.shown.isEmpty());
+        } catch (const std::exception& e) {
+            QFAIL(e.what());
+        }
     }
 
     void databaseHelpers()

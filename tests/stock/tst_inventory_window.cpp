@@ -263,7 +263,7 @@ private slots:
         QVERIFY(auditRows(app).isEmpty());
     }
 
-    void serverRefusalHasItsOwnMessage()
+    void lockedItemIsNotDeleted()
     {
         AppFixture app;
         const int item = addItem(app, "E15");
@@ -282,12 +282,14 @@ private slots:
                                QString::number(item));
         lock.execute();
 
+        // a lock is no reference: the user reads the server's own words, whose last line
+        // names a transaction number that varies
         app.messages.answer({MessageAnswer::Yes});
         window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(),
-                 (QStringList{"Are you sure you want to delete this record?",
-                              "This item has already been used to create invoices. You cannot "
-                              "delete it"}));
+        QCOMPARE(app.messages.shown.size(), 2);
+        QCOMPARE(app.messages.texts()[0], "Are you sure you want to delete this record?");
+        QCOMPARE(app.messages.texts()[1].section(u'\n', 0, 1),
+                 "deadlock\n-update conflicts with concurrent update");
         QCOMPARE(app.messages.shown[1].kind, MessageKind::Error);
         QCOMPARE(itemCount(app), 1);
         QVERIFY(auditRows(app).isEmpty());

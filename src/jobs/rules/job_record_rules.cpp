@@ -64,6 +64,22 @@ JobCheck checkJobForSave(const JobSaveInput& input)
     return {};
 }
 
+QString jobStoreErrorText(db::ErrorKind kind, const QString& serverText)
+{
+    switch (kind) {
+    case db::ErrorKind::UniqueKey:
+        return jobNumberUsedText;
+    case db::ErrorKind::ForeignKey:
+        return jobReferenceGoneText;
+    case db::ErrorKind::LockConflict:
+        return jobLockedText;
+    case db::ErrorKind::Conversion:
+    case db::ErrorKind::Other:
+        break;
+    }
+    return serverText;
+}
+
 bool reminderSetsOptions(const QString& reminderText)
 {
     return reminderText != QLatin1String("0");

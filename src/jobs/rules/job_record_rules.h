@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/database_error.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -68,10 +70,19 @@ inline const QString jobClientMissing = QStringLiteral("Please insert a client")
 inline const QString jobInsurerMissing = QStringLiteral("Please insert an Insurer");
 inline const QString jobTypeMissing = QStringLiteral("Please insert a job type");
 
-// Every failed store of a job is reported as a clash of job numbers, the usual cause.
-inline const QString jobStoreErrorText = QStringLiteral(
+// What a store of a job the database refused tells the user, by the kind of refusal: a
+// taken job number, a client, insurer or employee gone meanwhile, a job another
+// workstation is changing; any other error in the server's own words.
+inline const QString jobNumberUsedText = QStringLiteral(
     "This job card number has already been used.  You can restart the job card numbering at "
     "another number in Tools - Settings - Miscellaneous");
+inline const QString jobReferenceGoneText = QStringLiteral(
+    "The client, insurer or employee of this job card no longer exists.  Please choose "
+    "another one and save again");
+inline const QString jobLockedText = QStringLiteral(
+    "This job card is being changed on another workstation.  Please save again once that "
+    "change has been saved");
+QString jobStoreErrorText(db::ErrorKind kind, const QString& serverText);
 
 // The calendar reminds of a job unless the reminder box reads exactly "0".
 constexpr int jobReminderOptions = 6;
