@@ -36,6 +36,29 @@ void eachList_data()
         QTest::newRow(qPrintable(list.className)) << list.className;
 }
 
+// Each list with its audit phrases, written out here so that a wrong phrase in the lists'
+// own table shows.
+void auditPhrases_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("created");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("deleted");
+    const auto row = [](const char* className, const char* created, const char* edited,
+                        const char* deleted) {
+        QTest::newRow(className) << QString::fromLatin1(className) << QString::fromLatin1(created)
+                                 << QString::fromLatin1(edited) << QString::fromLatin1(deleted);
+    };
+    row("Tfrm_Job_Type", "created job type", "edited job type", "deleted job type");
+    row("Tfrm_Suburb", "created suburb", "edited suburb", "deleted suburb");
+    row("Tfrm_City", "created city", "edited city", "deleted city ");
+    row("Tfrm_Emp_Type", "created employee type", "edited employee type",
+        "deleted employee type ");
+    row("Tfrm_Advert_Type", "created advert type", "edited advert type", "deleted advert");
+    row("Tfrm_Payment_Type", "created payment type", "edited payment type",
+        "deleted payment type");
+}
+
 class TestLookupWindows : public QObject {
     Q_OBJECT
 private slots:
@@ -66,10 +89,12 @@ private slots:
         QVERIFY(app.column("SELECT COUNT(*) FROM " + tableOf(list)).first() == "0");
     }
 
-    void textIsCapitalisedAndAudited_data() { eachList_data(); }
+    void textIsCapitalisedAndAudited_data() { auditPhrases_data(); }
     void textIsCapitalisedAndAudited()
     {
         QFETCH(QString, className);
+        QFETCH(QString, created);
+        QFETCH(QString, edited);
         const LookupList& list = *findLookupList(className);
         test::AppFixture app;
         LookupWindow window(app.context, list);
@@ -82,7 +107,7 @@ private slots:
         QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
                  QStringList{"Sea Point"});
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
-                 QStringList{list.created + "|Sea Point|Admin"});
+                 QStringList{created + "|Sea Point|Admin"});
         QCOMPARE(window.grid()->footerText(), "1 Records");
 
         window.act_Edit->trigger();
@@ -90,15 +115,15 @@ private slots:
         window.act_Save->trigger();
         QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
                  QStringList{"Cape Town"});
-        QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
-                 list.edited);
+        QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT ORDER BY AUDIT_ID").last(), edited);
         QCOMPARE(window.editable()->field(list.field).asString(), "Cape Town");
     }
 
-    void deleteAsksAndAudits_data() { eachList_data(); }
+    void deleteAsksAndAudits_data() { auditPhrases_data(); }
     void deleteAsksAndAudits()
     {
         QFETCH(QString, className);
+        QFETCH(QString, deleted);
         const LookupList& list = *findLookupList(className);
         test::AppFixture app;
         LookupWindow window(app.context, list);
@@ -128,7 +153,7 @@ private slots:
         window.act_Delete->trigger();
         QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)), QStringList{"Alpha"});
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
-                 list.deleted + "|Beta");
+                 deleted + "|Beta");
         QCOMPARE(window.grid()->footerText(), "1 Records");
     }
 

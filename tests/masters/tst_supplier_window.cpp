@@ -106,6 +106,20 @@ private slots:
         QTest::newRow("city") << QStringList{"Acme", "021", "1 Main Rd", "Sea Point", ""}
                               << "Please insert a city"
                               << "CITY";
+        // With two fields empty, the earlier check wins.
+        QTest::newRow("telephone before address")
+            << QStringList{"Acme", "", "", "Sea Point", "Cape Town"}
+            << "Please insert a contact number (home, work or cell)"
+            << "TELEPHONE";
+        QTest::newRow("address before suburb")
+            << QStringList{"Acme", "021", "", "", "Cape Town"} << "Please insert an address"
+            << "ADDRESS";
+        QTest::newRow("address before city")
+            << QStringList{"Acme", "021", "", "Sea Point", ""} << "Please insert an address"
+            << "ADDRESS";
+        QTest::newRow("suburb before city")
+            << QStringList{"Acme", "021", "1 Main Rd", "", ""} << "Please insert a suburb"
+            << "SUBURB";
     }
     void checksRefuseInOrder()
     {
