@@ -34,6 +34,8 @@ namespace {
 
 const char* const statusLineHint =
     "Information will appear here when you hover your mouse over a button";
+const char* const backupNotAvailableText =
+    "Backing up is not available in this version of Kestrin yet";
 
 // The main panel: its picture stretched over the whole panel.
 class PicturePanel : public QWidget {
@@ -295,10 +297,23 @@ bool Tfrm_Main::exitKestrin()
     if (!messages.confirm(QStringLiteral("Are you sure you want to exit?")))
         return false;
     if (messages.confirm(QStringLiteral("Do you want to backup the database before closing?\r\n"
-                                        "It is recommended you do a backup frequently")) &&
-        m_windows.contains(QStringLiteral("Tfrm_Backup")))
+                                        "It is recommended you do a backup frequently"))) {
+        // The user asked for a backup: without the backup window, say so rather than
+        // ending without one.
+        if (!m_windows.contains(QStringLiteral("Tfrm_Backup"))) {
+            messages.information(QString::fromLatin1(backupNotAvailableText));
+            return false;
+        }
         runModal(QStringLiteral("Tfrm_Backup"));
+    }
+    endWithoutQuestions();
+    return true;
+}
 
+void Tfrm_Main::endWithoutQuestions()
+{
+    if (m_exiting)
+        return;
     // From here on the program ends, even when closing something fails.
     m_exiting = true;
     const auto end = qScopeGuard([this] {
@@ -308,7 +323,6 @@ bool Tfrm_Main::exitKestrin()
     closeOtherWindows();
     if (m_context.data.isConnected())
         m_context.data.shutdown();
-    return true;
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event)

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -371,23 +372,31 @@ private slots:
     void exitClosesEverything_data()
     {
         QTest::addColumn<bool>("closeButton");
-        QTest::addColumn<bool>("backup");
-        QTest::newRow("Exit, no backup") << false << false;
-        QTest::newRow("Exit, backup") << false << true;
+        QTest::addColumn<bool>("backupWindow");
+        QTest::newRow("Exit") << false << false;
         QTest::newRow("close button") << true << false;
+        QTest::newRow("Exit, backup window there") << false << true;
     }
 
+    // Without a backup wanted, or after the backup window has closed, everything closes.
     void exitClosesEverything()
     {
         QFETCH(bool, closeButton);
-        QFETCH(bool, backup);
+        QFETCH(bool, backupWindow);
         MainFixture f;
         f.data.connectTo(f.file.params());
         f.data.openAll();
+        if (backupWindow)
+            f.main.registerWindow(QStringLiteral("Tfrm_Backup"), [](AppContext&, QWidget* parent) {
+                auto* dialog = new QDialog(parent);
+                dialog->setWindowTitle(QStringLiteral("Backup/Restore"));
+                return dialog;
+            });
         f.main.action(QStringLiteral("act_Client"))->trigger();
         FakeRecordWindow* client = f.alive().first();
 
-        f.messages.answer({MessageAnswer::Yes, backup ? MessageAnswer::Yes : MessageAnswer::No});
+        f.messages.answer(
+            {MessageAnswer::Yes, backupWindow ? MessageAnswer::Yes : MessageAnswer::No});
         if (closeButton)
             QVERIFY(f.main.close());
         else
@@ -395,11 +404,70 @@ private slots:
 
         QCOMPARE(f.messages.texts(), (QStringList{exitQuestion, backupQuestion}));
         QCOMPARE(f.messages.shown[1].kind, MessageKind::Confirmation);
+        QCOMPARE(f.desktop.dialogs,
+                 backupWindow ? QStringList{QStringLiteral("Backup/Restore")} : QStringList{});
         QCOMPARE(client->closeRequests, 1);
         QVERIFY(f.alive().isEmpty());
         QVERIFY(!f.data.isConnected());
         QVERIFY(!f.data.dt_Client->isActive());
         QVERIFY(!f.main.isVisible());
+    }
+
+    // Until the backup window exists, a wanted backup is not silently skipped.
+    void backupNotYetThereKeepsKestrinOpen_data()
+    {
+        QTest::addColumn<bool>("closeButton");
+        QTest::newRow("Exit") << false;
+        QTest::newRow("close button") << true;
+    }
+
+    void backupNotYetThereKeepsKestrinOpen()
+    {
+        QFETCH(bool, closeButton);
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
+        client->edit->setText(QStringLiteral("unsaved"));
+
+        f.messages.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        if (closeButton)
+            QVERIFY(!f.main.close());
+        else
+            f.main.action(QStringLiteral("act_Exit"))->trigger();
+
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{exitQuestion, backupQuestion,
+                              QStringLiteral(
+                                  "Backing up is not available in this version of Kestrin yet")}));
+        QCOMPARE(f.messages.shown[2].kind, MessageKind::Information);
+        QVERIFY(f.main.isVisible());
+        QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
+        QCOMPARE(client->closeRequests, 0);
+        QCOMPARE(client->edit->text(), QStringLiteral("unsaved"));
+        QVERIFY(f.data.isConnected());
+    }
+
+    // Asked to end by the system: no questions, the embedded window's own close handling
+    // runs, the connection closes, and a second request changes nothing.
+    void endingWithoutQuestions()
+    {
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.data.openAll();
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
+
+        f.main.endWithoutQuestions();
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(client->closeRequests, 1);
+        QVERIFY(f.alive().isEmpty());
+        QVERIFY(f.main.isEnding());
+        QVERIFY(!f.data.isConnected());
+        QVERIFY(!f.main.isVisible());
+
+        f.main.endWithoutQuestions();
+        QVERIFY(f.messages.shown.isEmpty());
     }
 };
 
