@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -154,10 +155,17 @@ void Tfrm_Main::createCentre()
     m_panelLayout = new QStackedLayout(Pnl_Main);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
 
+    // A window larger than the room left beside the navigation bar scrolls.
+    auto* panelArea = new QScrollArea(this);
+    panelArea->setObjectName(QStringLiteral("scr_Main"));
+    panelArea->setFrameShape(QFrame::NoFrame);
+    panelArea->setWidgetResizable(true);
+    panelArea->setWidget(Pnl_Main);
+
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("spl_Main"));
     m_splitter->addWidget(m_navigation);
-    m_splitter->addWidget(Pnl_Main);
+    m_splitter->addWidget(panelArea);
     m_splitter->setCollapsible(0, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -169,7 +177,8 @@ void Tfrm_Main::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownBefore) {
         m_shownBefore = true;
-        m_splitter->setSizes({150, qMax(1, m_splitter->width() - 150)});
+        const int navigation = m_navigation->sizeHint().width();
+        m_splitter->setSizes({navigation, qMax(1, m_splitter->width() - navigation)});
     }
 }
 
