@@ -1,6 +1,7 @@
 // Drop-down lists with a new-entry row over the data module's shared datasets.
 
 #include "grid_test_support.h"
+#include "support/test_guard.h"
 
 #include "grid/lookup_drop_down.h"
 #include "grid/new_entry_model.h"
@@ -86,8 +87,12 @@ class TestLookupDropDown : public QObject {
 private slots:
     void init()
     {
-        m_space = std::make_unique<Workspace>();
-        addLookupRows(*m_space->data);
+        try {
+            m_space = std::make_unique<Workspace>();
+            addLookupRows(*m_space->data);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
     void cleanup() { m_space.reset(); }
 
@@ -114,65 +119,77 @@ private slots:
     }
     void newEntryRowAndDataRows()
     {
-        QFETCH(SharedLookup, lookup);
-        QFETCH(QString, invitation);
-        QFETCH(QString, pick);
-        QFETCH(QString, keyQuery);
-        auto box = shownBox(lookup);
-        QAbstractItemModelTester tester(box->popupModel(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
-        QSignalSpy newEntries(box.get(), &LookupDropDown::newEntryRequested);
+        try {
+            QFETCH(SharedLookup, lookup);
+            QFETCH(QString, invitation);
+            QFETCH(QString, pick);
+            QFETCH(QString, keyQuery);
+            auto box = shownBox(lookup);
+            QAbstractItemModelTester tester(box->popupModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
+            QSignalSpy newEntries(box.get(), &LookupDropDown::newEntryRequested);
 
-        openList(*box);
-        QVERIFY(box->isPopupVisible());
-        QCOMPARE(box->popupModel()->index(0, 0).data().toString(), invitation);
-        clickListRow(*box, 0);
-        QCOMPARE(newEntries.count(), 1);
-        QCOMPARE(chosen.count(), 0);
-        QVERIFY(!box->isPopupVisible());
+            openList(*box);
+            QVERIFY(box->isPopupVisible());
+            QCOMPARE(box->popupModel()->index(0, 0).data().toString(), invitation);
+            clickListRow(*box, 0);
+            QCOMPARE(newEntries.count(), 1);
+            QCOMPARE(chosen.count(), 0);
+            QVERIFY(!box->isPopupVisible());
 
-        openList(*box);
-        const int row = rowWithText(*box, pick);
-        QVERIFY(row > 0);
-        clickListRow(*box, row);
-        const QVariant key = scalar(*m_space->data, keyQuery);
-        QCOMPARE(chosen.count(), 1);
-        QCOMPARE(variantToText(chosen.first().at(0)), variantToText(key));
-        QCOMPARE(chosen.first().at(1).toString(), pick);
-        QCOMPARE(variantToText(box->keyValue()), variantToText(key));
-        QCOMPARE(box->text(), pick);
-        QCOMPARE(newEntries.count(), 1);
-        QVERIFY(!box->isPopupVisible());
-        // The shared dataset stays where the maintenance window left it.
-        QCOMPARE(box->dataset()->recNo(), 0);
+            openList(*box);
+            const int row = rowWithText(*box, pick);
+            QVERIFY(row > 0);
+            clickListRow(*box, row);
+            const QVariant key = scalar(*m_space->data, keyQuery);
+            QCOMPARE(chosen.count(), 1);
+            QCOMPARE(variantToText(chosen.first().at(0)), variantToText(key));
+            QCOMPARE(chosen.first().at(1).toString(), pick);
+            QCOMPARE(variantToText(box->keyValue()), variantToText(key));
+            QCOMPARE(box->text(), pick);
+            QCOMPARE(newEntries.count(), 1);
+            QVERIFY(!box->isPopupVisible());
+            // The shared dataset stays where the maintenance window left it.
+            QCOMPARE(box->dataset()->recNo(), 0);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void inventoryShowsItsColumns()
     {
-        auto box = shownBox(SharedLookup::Inventory);
-        openList(*box);
-        QTreeView* list = box->popupList();
-        QCOMPARE(box->popupModel()->columnCount(), 4);
-        QCOMPARE(list->columnWidth(0), 100);
-        QCOMPARE(list->columnWidth(1), 200);
-        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
-        QCOMPARE(box->popupModel()->index(2, 1).data().toString(), "Ball valve");
+        try {
+            auto box = shownBox(SharedLookup::Inventory);
+            openList(*box);
+            QTreeView* list = box->popupList();
+            QCOMPARE(box->popupModel()->columnCount(), 4);
+            QCOMPARE(list->columnWidth(0), 100);
+            QCOMPARE(list->columnWidth(1), 200);
+            QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+            QCOMPARE(box->popupModel()->index(2, 1).data().toString(), "Ball valve");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void aFailingNewEntryWindowLeavesTheListUsable()
     {
-        auto box = shownBox(SharedLookup::Location);
-        connect(box.get(), &LookupDropDown::newEntryRequested, this,
-                [] { throw std::runtime_error("the location window failed"); });
-        QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
-        openList(*box);
-        clickListRow(*box, 0);
-        QVERIFY(!box->isPopupVisible());
-        openList(*box);
-        clickListRow(*box, rowWithText(*box, "Store"));
-        QCOMPARE(chosen.count(), 1);
-        QCOMPARE(box->text(), "Store");
+        try {
+            auto box = shownBox(SharedLookup::Location);
+            connect(box.get(), &LookupDropDown::newEntryRequested, this,
+                    [] { throw std::runtime_error("the location window failed"); });
+            QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
+            openList(*box);
+            clickListRow(*box, 0);
+            QVERIFY(!box->isPopupVisible());
+            openList(*box);
+            clickListRow(*box, rowWithText(*box, "Store"));
+            QCOMPARE(chosen.count(), 1);
+            QCOMPARE(box->text(), "Store");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void typingFilters_data()
@@ -189,53 +206,65 @@ private slots:
     }
     void typingFilters()
     {
-        QFETCH(SharedLookup, lookup);
-        QFETCH(QString, typed);
-        QFETCH(QStringList, listed);
-        auto box = shownBox(lookup);
-        QAbstractItemModelTester tester(box->popupModel(),
-                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTest::keyClicks(box->lineEdit(), typed);
-        QVERIFY(box->isPopupVisible());
-        QCOMPARE(listedTexts(*box), listed);
-        QCOMPARE(box->popupModel()->index(0, 0).data().toString(),
-                 sharedLookupView(lookup).newEntryText);
+        try {
+            QFETCH(SharedLookup, lookup);
+            QFETCH(QString, typed);
+            QFETCH(QStringList, listed);
+            auto box = shownBox(lookup);
+            QAbstractItemModelTester tester(box->popupModel(),
+                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
+            QTest::keyClicks(box->lineEdit(), typed);
+            QVERIFY(box->isPopupVisible());
+            QCOMPARE(listedTexts(*box), listed);
+            QCOMPARE(box->popupModel()->index(0, 0).data().toString(),
+                     sharedLookupView(lookup).newEntryText);
 
-        // Leaving without a choice shows the whole list again next time, and no
-        // text.
-        QTest::keyClick(box->popupList(), Qt::Key_Escape);
-        QVERIFY(!box->isPopupVisible());
-        QCOMPARE(box->text(), "");
-        QCOMPARE(box->popupModel()->rowCount(), 1 + box->dataset()->recordCount());
+            // Leaving without a choice shows the whole list again next time, and no
+            // text.
+            QTest::keyClick(box->popupList(), Qt::Key_Escape);
+            QVERIFY(!box->isPopupVisible());
+            QCOMPARE(box->text(), "");
+            QCOMPARE(box->popupModel()->rowCount(), 1 + box->dataset()->recordCount());
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void keyboardPicksTheRow()
     {
-        auto box = shownBox(SharedLookup::Advert);
-        QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
-        QTest::keyClicks(box->lineEdit(), "news");
-        QTest::keyClick(box->popupList(), Qt::Key_Return);
-        QCOMPARE(chosen.count(), 1);
-        QCOMPARE(chosen.first().at(0).toString(), "Newspaper");
-        QCOMPARE(box->text(), "Newspaper");
+        try {
+            auto box = shownBox(SharedLookup::Advert);
+            QSignalSpy chosen(box.get(), &LookupDropDown::keyChosen);
+            QTest::keyClicks(box->lineEdit(), "news");
+            QTest::keyClick(box->popupList(), Qt::Key_Return);
+            QCOMPARE(chosen.count(), 1);
+            QCOMPARE(chosen.first().at(0).toString(), "Newspaper");
+            QCOMPARE(box->text(), "Newspaper");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void showsTheKeysCurrentText()
     {
-        auto box = shownBox(SharedLookup::Location);
-        const QVariant store =
-            scalar(*m_space->data, "SELECT LOCATION_ID FROM TBL_LOCATION WHERE LOCATION = 'Store'");
-        box->setKeyValue(store);
-        QCOMPARE(box->text(), "Store");
-        // Renamed in the location window: the same shared dataset, re-read.
-        exec(*m_space->data,
-             "UPDATE TBL_LOCATION SET LOCATION = 'Main Store' WHERE LOCATION_ID = "
-             ":ID",
-             {{"ID", store}});
-        box->dataset()->refresh();
-        QCOMPARE(box->text(), "Main Store");
-        box->setKeyValue(QVariant());
-        QCOMPARE(box->text(), "");
+        try {
+            auto box = shownBox(SharedLookup::Location);
+            const QVariant store = scalar(
+                *m_space->data, "SELECT LOCATION_ID FROM TBL_LOCATION WHERE LOCATION = 'Store'");
+            box->setKeyValue(store);
+            QCOMPARE(box->text(), "Store");
+            // Renamed in the location window: the same shared dataset, re-read.
+            exec(*m_space->data,
+                 "UPDATE TBL_LOCATION SET LOCATION = 'Main Store' WHERE LOCATION_ID = "
+                 ":ID",
+                 {{"ID", store}});
+            box->dataset()->refresh();
+            QCOMPARE(box->text(), "Main Store");
+            box->setKeyValue(QVariant());
+            QCOMPARE(box->text(), "");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 };
 

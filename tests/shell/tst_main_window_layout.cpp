@@ -7,6 +7,7 @@
 #include "shell/navigation_bar.h"
 #include "stock/stock_windows_registration.h"
 #include "support/app_fixture.h"
+#include "support/test_guard.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -27,8 +28,8 @@ private slots:
 
     void navigationKeepsItsWidth()
     {
-        QFETCH(QSize, size);
         try {
+            QFETCH(QSize, size);
             test::AppFixture app;
             Tfrm_Main main(app.context);
             registerMasterWindows(main);
@@ -60,8 +61,8 @@ private slots:
             QVERIFY(jobCard->width() >= jobCard->minimumSizeHint().width());
 
             main.action(QStringLiteral("act_Job_Card"))->trigger(); // cancels the new job
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
+        } catch (...) {
+            kestrin::test::failOnException();
         }
     }
 };

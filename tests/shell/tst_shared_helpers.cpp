@@ -7,6 +7,7 @@
 #include "shell/query_filter.h"
 #include "shell/text_helpers.h"
 #include "support/app_fixture.h"
+#include "support/test_guard.h"
 
 #include "database/statement.h"
 #include "dataset/dataset_error.h"
@@ -73,153 +74,187 @@ private slots:
     }
     void capitalisation()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, result);
-        QCOMPARE(capitalise(text), result);
+        try {
+            QFETCH(QString, text);
+            QFETCH(QString, result);
+            QCOMPARE(capitalise(text), result);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void textHelpers()
     {
-        QCOMPARE(digitsOnly("(021) 555-1234"), "0215551234");
-        QCOMPARE(filterCharacters("a1b2c3", "abc"), "abc");
-        QVERIFY(isBlank(""));
-        QVERIFY(isBlank(QString(" \t\r\n") + QChar(0)));
-        QVERIFY(!isBlank(" x "));
-        QCOMPARE(replaceAll("aaa", "aa", "a"), "a"); // scans again from the start
-        QCOMPARE(replaceAll("CLIENT_CITY", "CLIENT_", "TBL_CLIENT."), "TBL_CLIENT.CITY");
-        QCOMPARE(todayText(QDate(2026, 3, 7)), "2026/03/07");
-        QCOMPARE(jpegStart(QByteArray("\xFF\xFF\xD8", 3)), 1);
-        QCOMPARE(jpegStart(QByteArray("ab\xFF\xD8\xFF", 5)), 2);
-        QCOMPARE(jpegStart(QByteArray()), -1);
-        QCOMPARE(jpegStart(QByteArray("\xFF", 1)), -1);
+        try {
+            QCOMPARE(digitsOnly("(021) 555-1234"), "0215551234");
+            QCOMPARE(filterCharacters("a1b2c3", "abc"), "abc");
+            QVERIFY(isBlank(""));
+            QVERIFY(isBlank(QString(" \t\r\n") + QChar(0)));
+            QVERIFY(!isBlank(" x "));
+            QCOMPARE(replaceAll("aaa", "aa", "a"), "a"); // scans again from the start
+            QCOMPARE(replaceAll("CLIENT_CITY", "CLIENT_", "TBL_CLIENT."), "TBL_CLIENT.CITY");
+            QCOMPARE(todayText(QDate(2026, 3, 7)), "2026/03/07");
+            QCOMPARE(jpegStart(QByteArray("\xFF\xFF\xD8", 3)), 1);
+            QCOMPARE(jpegStart(QByteArray("ab\xFF\xD8\xFF", 5)), 2);
+            QCOMPARE(jpegStart(QByteArray()), -1);
+            QCOMPARE(jpegStart(QByteArray("\xFF", 1)), -1);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void queryFilterLines()
     {
-        const QString paid = "WHERE (PAID = 'Yes')";
-        QStringList first = filteredQueryLines(jobListLines, paid);
-        QCOMPARE(first.indexOf(paid), jobListLines.indexOf("ORDER BY"));
-        QCOMPARE(first.size(), jobListLines.size() + 1);
+        try {
+            const QString paid = "WHERE (PAID = 'Yes')";
+            QStringList first = filteredQueryLines(jobListLines, paid);
+            QCOMPARE(first.indexOf(paid), jobListLines.indexOf("ORDER BY"));
+            QCOMPARE(first.size(), jobListLines.size() + 1);
 
-        const QString cancelled = "WHERE (CANCELLED = 'Yes')";
-        const QStringList second = filteredQueryLines(first, cancelled);
-        QCOMPARE(second.size(), first.size()); // replaced, never two filter lines
-        QVERIFY(!second.contains(paid));
-        QVERIFY(second.contains(cancelled));
+            const QString cancelled = "WHERE (CANCELLED = 'Yes')";
+            const QStringList second = filteredQueryLines(first, cancelled);
+            QCOMPARE(second.size(), first.size()); // replaced, never two filter lines
+            QVERIFY(!second.contains(paid));
+            QVERIFY(second.contains(cancelled));
 
-        const QStringList cleared = filteredQueryLines(second, QString());
-        QVERIFY(cleared.contains(QString())); // the empty line goes at the next call
-        QCOMPARE(filteredQueryLines(cleared, QString()).size(), jobListLines.size() + 1);
-        QStringList restored = filteredQueryLines(cleared, QString());
-        restored.removeAll(QString());
-        QCOMPARE(restored, jobListLines);
+            const QStringList cleared = filteredQueryLines(second, QString());
+            QVERIFY(cleared.contains(QString())); // the empty line goes at the next call
+            QCOMPARE(filteredQueryLines(cleared, QString()).size(), jobListLines.size() + 1);
+            QStringList restored = filteredQueryLines(cleared, QString());
+            restored.removeAll(QString());
+            QCOMPARE(restored, jobListLines);
 
-        const QStringList rewritten = filteredQueryLines(
-            jobListLines, "WHERE (CLIENT_CITY = 'Paarl' AND INSURER_COMPANY = 'X')");
-        QVERIFY(
-            rewritten.contains("WHERE (TBL_CLIENT.CITY = 'Paarl' AND TBL_INSURER.COMPANY = 'X')"));
+            const QStringList rewritten = filteredQueryLines(
+                jobListLines, "WHERE (CLIENT_CITY = 'Paarl' AND INSURER_COMPANY = 'X')");
+            QVERIFY(rewritten.contains(
+                "WHERE (TBL_CLIENT.CITY = 'Paarl' AND TBL_INSURER.COMPANY = 'X')"));
 
-        // a query with a WHERE of its own gets the filter as an AND line after it
-        const QStringList own = {"SELECT *", "FROM TBL_INV_TRANS", "WHERE DESCRIPTION <> 'Sale'",
-                                 "ORDER BY INV_TRANS_ID DESC"};
-        const QStringList anded = filteredQueryLines(own, "WHERE (QUANTITY > 5)");
-        QCOMPARE(anded[3], "AND (QUANTITY > 5)");
-        QCOMPARE(filteredQueryLines(anded, "WHERE (QUANTITY > 9)")[3], "AND (QUANTITY > 9)");
-        QCOMPARE(filteredQueryLines(anded, "WHERE (QUANTITY > 9)").size(), 5);
+            // a query with a WHERE of its own gets the filter as an AND line after it
+            const QStringList own = {"SELECT *", "FROM TBL_INV_TRANS",
+                                     "WHERE DESCRIPTION <> 'Sale'", "ORDER BY INV_TRANS_ID DESC"};
+            const QStringList anded = filteredQueryLines(own, "WHERE (QUANTITY > 5)");
+            QCOMPARE(anded[3], "AND (QUANTITY > 5)");
+            QCOMPARE(filteredQueryLines(anded, "WHERE (QUANTITY > 9)")[3], "AND (QUANTITY > 9)");
+            QCOMPARE(filteredQueryLines(anded, "WHERE (QUANTITY > 9)").size(), 5);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void queryFilterOnTheServer()
     {
-        test::AppFixture app;
-        Dataset& jobs = *app.data.qry_Job_Card;
-        applyQueryFilter(app.context, jobs, "WHERE (TBL_JOB_CARD.PAID = 'Yes')");
-        QVERIFY(jobs.isActive());
-        QVERIFY(app.messages.shown.isEmpty());
+        try {
+            test::AppFixture app;
+            Dataset& jobs = *app.data.qry_Job_Card;
+            applyQueryFilter(app.context, jobs, "WHERE (TBL_JOB_CARD.PAID = 'Yes')");
+            QVERIFY(jobs.isActive());
+            QVERIFY(app.messages.shown.isEmpty());
 
-        applyQueryFilter(app.context, jobs, "WHERE (INSURER_ID = 1)");
-        QCOMPARE(
-            app.messages.texts(),
-            QStringList{"Kestrin has encountered an error while trying to search by this field"});
-        QCOMPARE(app.messages.shown[0].kind, MessageKind::Information);
-        QVERIFY(app.desktop.clipboard.contains("WHERE (TBL_INSURER.ID = 1)"));
-        QCOMPARE(app.desktop.clipboard, jobs.selectText());
+            applyQueryFilter(app.context, jobs, "WHERE (INSURER_ID = 1)");
+            QCOMPARE(app.messages.texts(),
+                     QStringList{
+                         "Kestrin has encountered an error while trying to search by this field"});
+            QCOMPARE(app.messages.shown[0].kind, MessageKind::Information);
+            QVERIFY(app.desktop.clipboard.contains("WHERE (TBL_INSURER.ID = 1)"));
+            QCOMPARE(app.desktop.clipboard, jobs.selectText());
 
-        app.messages.clear();
-        applyQueryFilter(app.context, jobs, QString());
-        QVERIFY(jobs.isActive());
-        QVERIFY(app.messages.shown.isEmpty());
+            app.messages.clear();
+            applyQueryFilter(app.context, jobs, QString());
+            QVERIFY(jobs.isActive());
+            QVERIFY(app.messages.shown.isEmpty());
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void messageTemplate()
     {
-        test::AppFixture app;
-        app.data.db_Kestrin.executeImmediate(
-            app.data.tr_Default, "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY) VALUES "
-                                 "(1, '1 Main Rd', 'Claremont', 'Cape Town')");
-        app.data.db_Kestrin.executeImmediate(
-            app.data.tr_Default,
-            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID) VALUES (5, 1, 1)");
-        app.data.qry_Job_Card->refresh();
-        QCOMPARE(
-            expandMessageTemplate("Job [JOB_CARD_ID] at [FULL_ADDRESS]", *app.data.qry_Job_Card),
-            "Job 5 at 1 Main Rd, Claremont, Cape Town");
-        QCOMPARE(expandMessageTemplate("No fields", *app.data.qry_Job_Card), "No fields");
-        QVERIFY_THROWS_EXCEPTION(DatasetError,
-                                 expandMessageTemplate("[NO_SUCH_FIELD]", *app.data.qry_Job_Card));
+        try {
+            test::AppFixture app;
+            app.data.db_Kestrin.executeImmediate(
+                app.data.tr_Default,
+                "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY) VALUES "
+                "(1, '1 Main Rd', 'Claremont', 'Cape Town')");
+            app.data.db_Kestrin.executeImmediate(
+                app.data.tr_Default,
+                "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID) VALUES (5, 1, 1)");
+            app.data.qry_Job_Card->refresh();
+            QCOMPARE(expandMessageTemplate("Job [JOB_CARD_ID] at [FULL_ADDRESS]",
+                                           *app.data.qry_Job_Card),
+                     "Job 5 at 1 Main Rd, Claremont, Cape Town");
+            QCOMPARE(expandMessageTemplate("No fields", *app.data.qry_Job_Card), "No fields");
+            QVERIFY_THROWS_EXCEPTION(
+                DatasetError, expandMessageTemplate("[NO_SUCH_FIELD]", *app.data.qry_Job_Card));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void auditWriterNeverFails()
     {
-        test::AppFixture app;
-        writeAudit(app.context, "created city", "Paarl");
-        QCOMPARE(
-            app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
-            QStringList{"created city|Paarl|Admin"});
-        app.data.shutdown(); // the database is gone: nothing visible happens
-        writeAudit(app.context, "created city", "Ceres");
-        QVERIFY(app.messages.shown.isEmpty());
+        try {
+            test::AppFixture app;
+            writeAudit(app.context, "created city", "Paarl");
+            QCOMPARE(
+                app.column(
+                    "SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
+                QStringList{"created city|Paarl|Admin"});
+            app.data.shutdown(); // the database is gone: nothing visible happens
+            writeAudit(app.context, "created city", "Ceres");
+            QVERIFY(app.messages.shown.isEmpty());
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void databaseHelpers()
     {
-        test::AppFixture app;
-        for (const char* c : {"Worcester", "Ceres", "Worcester"})
-            app.data.db_Kestrin.executeImmediate(
-                app.data.tr_Default, QString("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES "
-                                             "(NEXT VALUE FOR GEN_CLIENT_ID, '%1')")
-                                         .arg(c));
-        QComboBox combo;
-        combo.setEditable(true);
-        combo.setCurrentText("typed");
-        fillDistinctValues(app.data, "SELECT DISTINCT(CITY) FROM TBL_CLIENT ORDER BY CITY", &combo,
-                           "CITY");
-        QCOMPARE(combo.count(), 2);
-        QCOMPARE(combo.itemText(0), "Ceres");
-        QCOMPARE(combo.currentText(), "typed");
+        try {
+            test::AppFixture app;
+            for (const char* c : {"Worcester", "Ceres", "Worcester"})
+                app.data.db_Kestrin.executeImmediate(
+                    app.data.tr_Default, QString("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES "
+                                                 "(NEXT VALUE FOR GEN_CLIENT_ID, '%1')")
+                                             .arg(c));
+            QComboBox combo;
+            combo.setEditable(true);
+            combo.setCurrentText("typed");
+            fillDistinctValues(app.data, "SELECT DISTINCT(CITY) FROM TBL_CLIENT ORDER BY CITY",
+                               &combo, "CITY");
+            QCOMPARE(combo.count(), 2);
+            QCOMPARE(combo.itemText(0), "Ceres");
+            QCOMPARE(combo.currentText(), "typed");
 
-        purgeTable(app.data, "TBL_CLIENT");
-        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_CLIENT").first(), "0");
-        purgeTable(app.data, "TBL_NO_SUCH_TABLE");              // shows nothing, raises nothing
-        purgeTable(app.data, "TBL_USER; DROP TABLE TBL_AUDIT"); // not a table name: ignored
-        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_USER").first(), "1");
+            purgeTable(app.data, "TBL_CLIENT");
+            QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_CLIENT").first(), "0");
+            purgeTable(app.data, "TBL_NO_SUCH_TABLE");              // shows nothing, raises nothing
+            purgeTable(app.data, "TBL_USER; DROP TABLE TBL_AUDIT"); // not a table name: ignored
+            QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_USER").first(), "1");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void fileIntoBlob()
     {
-        test::AppFixture app;
-        QTemporaryFile file;
-        QVERIFY(file.open());
-        file.write(QByteArray("\x00\x01JPEG\xFF\xD8", 8));
-        file.close();
-        Dataset& images = *app.data.dt_Images;
-        images.open();
-        images.append();
-        loadFileIntoField(images.field("IMAGE"), file.fileName());
-        QCOMPARE(images.field("IMAGE").asBytes(), QByteArray("\x00\x01JPEG\xFF\xD8", 8));
-        QCOMPARE(jpegStart(images.field("IMAGE")), 6);
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                                 loadFileIntoField(images.field("IMAGE"), "/no/such/file.jpg"));
-        images.cancel();
+        try {
+            test::AppFixture app;
+            QTemporaryFile file;
+            QVERIFY(file.open());
+            file.write(QByteArray("\x00\x01JPEG\xFF\xD8", 8));
+            file.close();
+            Dataset& images = *app.data.dt_Images;
+            images.open();
+            images.append();
+            loadFileIntoField(images.field("IMAGE"), file.fileName());
+            QCOMPARE(images.field("IMAGE").asBytes(), QByteArray("\x00\x01JPEG\xFF\xD8", 8));
+            QCOMPARE(jpegStart(images.field("IMAGE")), 6);
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                     loadFileIntoField(images.field("IMAGE"), "/no/such/file.jpg"));
+            images.cancel();
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 };
 

@@ -7,6 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/termination_signal.h"
 #include "support/app_fixture.h"
+#include "support/test_guard.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -65,8 +66,8 @@ private slots:
             app.data.connectTo(app.database.params());
             QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_CITY")), 0);
             QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
+        } catch (...) {
+            kestrin::test::failOnException();
         }
     }
 
@@ -120,8 +121,8 @@ private slots:
             QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_USER")), 1);
             QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
             data.shutdown();
-        } catch (const std::exception& error) {
-            QFAIL(error.what());
+        } catch (...) {
+            kestrin::test::failOnException();
         }
     }
 };

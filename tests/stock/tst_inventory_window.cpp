@@ -2,6 +2,7 @@
 // check before a deletion, the server refusing one, and the drop-down's new-entry row.
 
 #include "inventory_test_support.h"
+#include "support/test_guard.h"
 
 #include "database/connection.h"
 #include "database/transaction.h"
@@ -65,33 +66,37 @@ private slots:
     }
     void stockOnHand()
     {
-        QFETCH(QList<Movement>, movements);
-        QFETCH(QString, onHand);
-        QFETCH(QVariant, lastCost);
-        QFETCH(int, transactionRows);
-        AppFixture app;
-        addItem(app, "A100");
-        const int item = addItem(app, "B200");
-        const int store = addLocation(app, "Main Store");
-        for (const Movement& m : movements)
-            addMovement(app, item, store, m);
-        reopen(app.data.qry_Inventory);
+        try {
+            QFETCH(QList<Movement>, movements);
+            QFETCH(QString, onHand);
+            QFETCH(QVariant, lastCost);
+            QFETCH(int, transactionRows);
+            AppFixture app;
+            addItem(app, "A100");
+            const int item = addItem(app, "B200");
+            const int store = addLocation(app, "Main Store");
+            for (const Movement& m : movements)
+                addMovement(app, item, store, m);
+            reopen(app.data.qry_Inventory);
 
-        Tfrm_Inventory window(app.context);
-        window.show();
-        QCOMPARE(window.tabs()->currentIndex(), 0);
-        QCOMPARE(window.itemList()->footerText(), "2 Records");
-        selectItem(window, item);
+            Tfrm_Inventory window(app.context);
+            window.show();
+            QCOMPARE(window.tabs()->currentIndex(), 0);
+            QCOMPARE(window.itemList()->footerText(), "2 Records");
+            selectItem(window, item);
 
-        QCOMPARE(app.data.qry_Inventory->field("QOH").displayText(), onHand);
-        QCOMPARE(window.quantityOnHandEdit()->text(), onHand);
-        const Field& last = app.data.qry_Inventory->field("LAST_COST_PRICE");
-        QCOMPARE(last.isNull(), lastCost.isNull());
-        if (!lastCost.isNull())
-            QCOMPARE(last.displayText(), lastCost.toString());
-        QCOMPARE(window.itemMovements()->recordCount(), transactionRows);
-        QCOMPARE(window.transactionList()->footerText(),
-                 QString::number(transactionRows) + " Records");
+            QCOMPARE(app.data.qry_Inventory->field("QOH").displayText(), onHand);
+            QCOMPARE(window.quantityOnHandEdit()->text(), onHand);
+            const Field& last = app.data.qry_Inventory->field("LAST_COST_PRICE");
+            QCOMPARE(last.isNull(), lastCost.isNull());
+            if (!lastCost.isNull())
+                QCOMPARE(last.displayText(), lastCost.toString());
+            QCOMPARE(window.itemMovements()->recordCount(), transactionRows);
+            QCOMPARE(window.transactionList()->footerText(),
+                     QString::number(transactionRows) + " Records");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void saveIsRefused_data()
@@ -130,95 +135,111 @@ private slots:
     }
     void saveIsRefused()
     {
-        QFETCH(QString, code);
-        QFETCH(QString, description);
-        QFETCH(QString, cost);
-        QFETCH(QString, selling);
-        QFETCH(QString, warning);
-        QFETCH(QString, focus);
-        AppFixture app;
-        Tfrm_Inventory window(app.context);
-        window.show();
-        window.Act_New->trigger();
-        QCOMPARE(window.tabs()->currentIndex(), 1);
-        fillItem(window, code, description, cost, selling);
-        window.act_Save->trigger();
+        try {
+            QFETCH(QString, code);
+            QFETCH(QString, description);
+            QFETCH(QString, cost);
+            QFETCH(QString, selling);
+            QFETCH(QString, warning);
+            QFETCH(QString, focus);
+            AppFixture app;
+            Tfrm_Inventory window(app.context);
+            window.show();
+            window.Act_New->trigger();
+            QCOMPARE(window.tabs()->currentIndex(), 1);
+            fillItem(window, code, description, cost, selling);
+            window.act_Save->trigger();
 
-        QCOMPARE(app.messages.texts(), QStringList{warning});
-        QCOMPARE(app.messages.shown[0].kind, MessageKind::Warning);
-        QCOMPARE(window.focusWidget()->objectName(), focus);
-        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
-        QVERIFY(window.editable()->isEditing());
-        QCOMPARE(itemCount(app), 0);
-        QVERIFY(auditRows(app).isEmpty());
+            QCOMPARE(app.messages.texts(), QStringList{warning});
+            QCOMPARE(app.messages.shown[0].kind, MessageKind::Warning);
+            QCOMPARE(window.focusWidget()->objectName(), focus);
+            QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+            QVERIFY(window.editable()->isEditing());
+            QCOMPARE(itemCount(app), 0);
+            QVERIFY(auditRows(app).isEmpty());
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void newSaveEditCancel()
     {
-        AppFixture app;
-        addItem(app, "Z900");
-        reopen(app.data.qry_Inventory);
-        Tfrm_Inventory window(app.context);
-        window.show();
+        try {
+            AppFixture app;
+            addItem(app, "Z900");
+            reopen(app.data.qry_Inventory);
+            Tfrm_Inventory window(app.context);
+            window.show();
 
-        window.Act_New->trigger();
-        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
-        QCOMPARE(window.focusWidget(), window.stockCodeEdit());
-        fillItem(window, "  cu15 ", " Copper pipe 15mm  ", "35.50", "52.00");
-        window.typeBox()->setCurrentText("Material");
-        window.act_Save->trigger();
-        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
-        QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
-        QCOMPARE(app.column("SELECT STOCK_CODE || '|' || DESCRIPTION || '|' || COST_PRICE || '|' "
-                            "|| SELLING_PRICE || '|' || INVENTORY_TYPE FROM TBL_INVENTORY "
-                            "WHERE STOCK_CODE <> 'Z900'"),
-                 QStringList{"cu15|Copper pipe 15mm|35.50|52.00|Material"});
-        // the list comes back to the item just saved
-        QCOMPARE(window.itemList()->footerText(), "2 Records");
-        QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
-        QCOMPARE(window.quantityOnHandEdit()->text(), "0.00");
+            window.Act_New->trigger();
+            QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+            QCOMPARE(window.focusWidget(), window.stockCodeEdit());
+            fillItem(window, "  cu15 ", " Copper pipe 15mm  ", "35.50", "52.00");
+            window.typeBox()->setCurrentText("Material");
+            window.act_Save->trigger();
+            QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+            QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
+            QCOMPARE(
+                app.column("SELECT STOCK_CODE || '|' || DESCRIPTION || '|' || COST_PRICE || '|' "
+                           "|| SELLING_PRICE || '|' || INVENTORY_TYPE FROM TBL_INVENTORY "
+                           "WHERE STOCK_CODE <> 'Z900'"),
+                QStringList{"cu15|Copper pipe 15mm|35.50|52.00|Material"});
+            // the list comes back to the item just saved
+            QCOMPARE(window.itemList()->footerText(), "2 Records");
+            QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
+            QCOMPARE(window.quantityOnHandEdit()->text(), "0.00");
 
-        window.act_Edit->trigger();
-        type(window.descriptionEdit(), "Changed my mind");
-        window.act_Cancel->trigger();
-        QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
-        QCOMPARE(window.descriptionEdit()->text(), "Copper pipe 15mm");
+            window.act_Edit->trigger();
+            type(window.descriptionEdit(), "Changed my mind");
+            window.act_Cancel->trigger();
+            QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
+            QCOMPARE(window.descriptionEdit()->text(), "Copper pipe 15mm");
 
-        window.act_Edit->trigger();
-        type(window.sellingPriceEdit(), "55.00");
-        window.act_Save->trigger();
-        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
-        QCOMPARE(
-            app.column("SELECT '' || SELLING_PRICE FROM TBL_INVENTORY WHERE STOCK_CODE = 'cu15'"),
-            QStringList{"55.00"});
-        QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
-        QCOMPARE(auditRows(app), (QStringList{"created inventory|cu15", "edited inventory|cu15"}));
+            window.act_Edit->trigger();
+            type(window.sellingPriceEdit(), "55.00");
+            window.act_Save->trigger();
+            QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+            QCOMPARE(app.column(
+                         "SELECT '' || SELLING_PRICE FROM TBL_INVENTORY WHERE STOCK_CODE = 'cu15'"),
+                     QStringList{"55.00"});
+            QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
+            QCOMPARE(auditRows(app),
+                     (QStringList{"created inventory|cu15", "edited inventory|cu15"}));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void deleteAsksFirst()
     {
-        AppFixture app;
-        Tfrm_Inventory window(app.context);
-        window.show();
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(), QStringList{"There are no records to delete."});
+        try {
+            AppFixture app;
+            Tfrm_Inventory window(app.context);
+            window.show();
+            window.act_Delete->trigger();
+            QCOMPARE(app.messages.texts(), QStringList{"There are no records to delete."});
 
-        const int item = addItem(app, "E15");
-        reopen(app.data.qry_Inventory);
-        app.messages.clear();
-        app.messages.answer({MessageAnswer::No});
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
-        QCOMPARE(itemCount(app), 1);
+            const int item = addItem(app, "E15");
+            reopen(app.data.qry_Inventory);
+            app.messages.clear();
+            app.messages.answer({MessageAnswer::No});
+            window.act_Delete->trigger();
+            QCOMPARE(app.messages.texts(),
+                     QStringList{"Are you sure you want to delete this record?"});
+            QCOMPARE(itemCount(app), 1);
 
-        app.messages.clear();
-        app.messages.answer({MessageAnswer::Yes});
-        selectItem(window, item);
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
-        QCOMPARE(itemCount(app), 0);
-        QCOMPARE(window.itemList()->footerText(), "0 Records");
-        QCOMPARE(auditRows(app), QStringList{"deleted inventory|E15"});
+            app.messages.clear();
+            app.messages.answer({MessageAnswer::Yes});
+            selectItem(window, item);
+            window.act_Delete->trigger();
+            QCOMPARE(app.messages.texts(),
+                     QStringList{"Are you sure you want to delete this record?"});
+            QCOMPARE(itemCount(app), 0);
+            QCOMPARE(window.itemList()->footerText(), "0 Records");
+            QCOMPARE(auditRows(app), QStringList{"deleted inventory|E15"});
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void referencedItemIsKept_data()
@@ -239,96 +260,113 @@ private slots:
     }
     void referencedItemIsKept()
     {
-        QFETCH(QVariant, jobCard);
-        QFETCH(QVariant, purchase);
-        QFETCH(QString, message);
-        AppFixture app;
-        const int item = addItem(app, "E15");
-        const int store = addLocation(app, "Main Store");
-        addMovement(app, item, store, {"In", "2", "No", "1.00", jobCard, purchase});
-        // a later movement of another kind: the first one is named
-        addMovement(app, item, store, {"Out", "1", "Yes", "1.00", 99, QVariant()});
-        reopen(app.data.qry_Inventory);
-        Tfrm_Inventory window(app.context);
-        window.show();
-        selectItem(window, item);
+        try {
+            QFETCH(QVariant, jobCard);
+            QFETCH(QVariant, purchase);
+            QFETCH(QString, message);
+            AppFixture app;
+            const int item = addItem(app, "E15");
+            const int store = addLocation(app, "Main Store");
+            addMovement(app, item, store, {"In", "2", "No", "1.00", jobCard, purchase});
+            // a later movement of another kind: the first one is named
+            addMovement(app, item, store, {"Out", "1", "Yes", "1.00", 99, QVariant()});
+            reopen(app.data.qry_Inventory);
+            Tfrm_Inventory window(app.context);
+            window.show();
+            selectItem(window, item);
 
-        app.messages.answer({MessageAnswer::Yes});
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(),
-                 (QStringList{"Are you sure you want to delete this record?", message}));
-        QCOMPARE(app.messages.shown[1].kind, MessageKind::Information);
-        QCOMPARE(itemCount(app), 1);
-        QVERIFY(auditRows(app).isEmpty());
+            app.messages.answer({MessageAnswer::Yes});
+            window.act_Delete->trigger();
+            QCOMPARE(app.messages.texts(),
+                     (QStringList{"Are you sure you want to delete this record?", message}));
+            QCOMPARE(app.messages.shown[1].kind, MessageKind::Information);
+            QCOMPARE(itemCount(app), 1);
+            QVERIFY(auditRows(app).isEmpty());
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void serverRefusalHasItsOwnMessage()
     {
-        AppFixture app;
-        const int item = addItem(app, "E15");
-        app.data.commit();
-        reopen(app.data.qry_Inventory);
-        Tfrm_Inventory window(app.context);
-        window.show();
-        selectItem(window, item);
+        try {
+            AppFixture app;
+            const int item = addItem(app, "E15");
+            app.data.commit();
+            reopen(app.data.qry_Inventory);
+            Tfrm_Inventory window(app.context);
+            window.show();
+            selectItem(window, item);
 
-        // another workstation is changing the item and has not committed yet
-        db::Connection other = db::Connection::attach(app.database.params());
-        db::Transaction otherTransaction(other);
-        otherTransaction.start();
-        db::Statement lock(other, otherTransaction,
-                           "UPDATE TBL_INVENTORY SET DESCRIPTION = 'Busy' WHERE INVENTORY_ID = " +
-                               QString::number(item));
-        lock.execute();
+            // another workstation is changing the item and has not committed yet
+            db::Connection other = db::Connection::attach(app.database.params());
+            db::Transaction otherTransaction(other);
+            otherTransaction.start();
+            db::Statement lock(
+                other, otherTransaction,
+                "UPDATE TBL_INVENTORY SET DESCRIPTION = 'Busy' WHERE INVENTORY_ID = " +
+                    QString::number(item));
+            lock.execute();
 
-        app.messages.answer({MessageAnswer::Yes});
-        window.act_Delete->trigger();
-        QCOMPARE(app.messages.texts(),
-                 (QStringList{"Are you sure you want to delete this record?",
-                              "This item has already been used to create invoices. You cannot "
-                              "delete it"}));
-        QCOMPARE(app.messages.shown[1].kind, MessageKind::Error);
-        QCOMPARE(itemCount(app), 1);
-        QVERIFY(auditRows(app).isEmpty());
-        otherTransaction.rollback();
+            app.messages.answer({MessageAnswer::Yes});
+            window.act_Delete->trigger();
+            QCOMPARE(app.messages.texts(),
+                     (QStringList{"Are you sure you want to delete this record?",
+                                  "This item has already been used to create invoices. You cannot "
+                                  "delete it"}));
+            QCOMPARE(app.messages.shown[1].kind, MessageKind::Error);
+            QCOMPARE(itemCount(app), 1);
+            QVERIFY(auditRows(app).isEmpty());
+            otherTransaction.rollback();
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void dropDownNewEntryStartsANewItem()
     {
-        AppFixture app;
-        bool startedNew = false;
-        app.desktop.onDialog = [&](QDialog& dialog) {
-            auto* window = dialog.findChild<Tfrm_Inventory*>();
-            startedNew = window && window->mode() == RecordWindow::Mode::Edit &&
-                         window->tabs()->currentIndex() == 1;
-            if (window) {
-                fillItem(*window, "V22", "Valve 22mm", "80.00", "120.00");
-                window->act_Save->trigger();
-            }
-            return int(QDialog::Accepted);
-        };
-        openInventoryForNewEntry(app.context);
-        QCOMPARE(app.desktop.dialogs, QStringList{"Inventory"});
-        QVERIFY(startedNew);
-        QVERIFY(!app.context.openWithNew);
-        QVERIFY(app.data.qry_Inventory->locate("STOCK_CODE", "V22"));
+        try {
+            AppFixture app;
+            bool startedNew = false;
+            app.desktop.onDialog = [&](QDialog& dialog) {
+                auto* window = dialog.findChild<Tfrm_Inventory*>();
+                startedNew = window && window->mode() == RecordWindow::Mode::Edit &&
+                             window->tabs()->currentIndex() == 1;
+                if (window) {
+                    fillItem(*window, "V22", "Valve 22mm", "80.00", "120.00");
+                    window->act_Save->trigger();
+                }
+                return int(QDialog::Accepted);
+            };
+            openInventoryForNewEntry(app.context);
+            QCOMPARE(app.desktop.dialogs, QStringList{"Inventory"});
+            QVERIFY(startedNew);
+            QVERIFY(!app.context.openWithNew);
+            QVERIFY(app.data.qry_Inventory->locate("STOCK_CODE", "V22"));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void layoutsAreKeptWithoutFilter()
     {
-        AppFixture app;
-        {
+        try {
+            AppFixture app;
+            {
+                Tfrm_Inventory window(app.context);
+                window.show();
+                window.itemList()->setColumnWidth("DESCRIPTION", 333);
+                window.transactionList()->setColumnWidth("LOCATION", 222);
+                window.close();
+            }
             Tfrm_Inventory window(app.context);
-            window.show();
-            window.itemList()->setColumnWidth("DESCRIPTION", 333);
-            window.transactionList()->setColumnWidth("LOCATION", 222);
-            window.close();
+            QCOMPARE(window.itemList()->columnWidth("DESCRIPTION"), 333);
+            QCOMPARE(window.transactionList()->columnWidth("LOCATION"), 222);
+            QVERIFY(!window.itemList()->storesFilter());
+            QVERIFY(!window.transactionList()->storesFilter());
+        } catch (...) {
+            kestrin::test::failOnException();
         }
-        Tfrm_Inventory window(app.context);
-        QCOMPARE(window.itemList()->columnWidth("DESCRIPTION"), 333);
-        QCOMPARE(window.transactionList()->columnWidth("LOCATION"), 222);
-        QVERIFY(!window.itemList()->storesFilter());
-        QVERIFY(!window.transactionList()->storesFilter());
     }
 };
 
