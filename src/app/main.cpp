@@ -3,11 +3,13 @@
 //
 //   kestrin             the database this workstation is set up for
 //   kestrin [host:]path that database for this run (the demo script passes its file)
+//   --user=NAME         log in as NAME with the password given on the first line of the
+//                       standard input, for unattended starts; a wrong password stops at
+//                       the login window as when typed
 
 #include "data/data_access.h"
 #include "jobs/job_windows_registration.h"
 #include "masters/master_windows.h"
-#include "stock/stock_windows_registration.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
 #include "shell/app_context.h"
@@ -17,9 +19,15 @@
 #include "shell/main_window.h"
 #include "shell/shell_resources.h"
 #include "shell/splash_screen.h"
+#include "shell/termination_signal.h"
+#include "stock/stock_windows_registration.h"
 
+#include <QAction>
+#include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -39,6 +47,28 @@ QString databaseArgument(const QStringList& arguments)
         if (!argument.startsWith(u'-'))
             return argument;
     return {};
+}
+
+QString userArgument(const QStringList& arguments)
+{
+    const QString option = QStringLiteral("--user=");
+    for (const QString& argument : arguments.mid(1))
+        if (argument.startsWith(option))
+            return argument.mid(option.size());
+    return {};
+}
+
+// The password comes on the standard input, never on the command line or in the
+// environment, where other processes could read it.
+QString passwordFromInput()
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QByteArray line = input.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return QString::fromUtf8(line);
 }
 
 } // namespace
@@ -73,15 +103,25 @@ int main(int argc, char** argv)
             data->db_Kestrin.forceClose();
         return 1;
     }
+    // Asked to end, the program ends as when closed, without the questions.
+    TerminationSignal termination;
+    QObject::connect(&termination, &TerminationSignal::received, mainWindow.get(),
+                     [&] { runCommand(messages, [&] { mainWindow->endWithoutQuestions(); }); });
     mainWindow->showFirstStartGuide();
 
     int loginResult = QDialog::Rejected;
     {
         Tfrm_Splash_Screen login(*context, EventLog(EventLog::defaultPath()),
                                  databaseArgument(QCoreApplication::arguments()));
+        const QString user = userArgument(QCoreApplication::arguments());
+        if (!user.isEmpty() && !mainWindow->isEnding()) {
+            login.edt_User->setText(user);
+            login.edt_Password->setText(passwordFromInput());
+            QMetaObject::invokeMethod(login.act_OK, &QAction::trigger, Qt::QueuedConnection);
+        }
         loginResult = login.exec();
     }
-    if (loginResult != QDialog::Accepted) {
+    if (loginResult != QDialog::Accepted || mainWindow->isEnding()) {
         data->shutdown();
         return loginResult == Tfrm_Splash_Screen::EndApplication ? 1 : 0;
     }

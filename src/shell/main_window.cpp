@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedLayout>
 #include <QStatusBar>
@@ -34,6 +35,8 @@ namespace {
 
 const char* const statusLineHint =
     "Information will appear here when you hover your mouse over a button";
+const char* const backupNotAvailableText =
+    "Backing up is not available in this version of Kestrin yet";
 
 // The main panel: its picture stretched over the whole panel.
 class PicturePanel : public QWidget {
@@ -152,10 +155,17 @@ void Tfrm_Main::createCentre()
     m_panelLayout = new QStackedLayout(Pnl_Main);
     m_panelLayout->setContentsMargins(0, 0, 0, 0);
 
+    // A window larger than the room left beside the navigation bar scrolls.
+    auto* panelArea = new QScrollArea(this);
+    panelArea->setObjectName(QStringLiteral("scr_Main"));
+    panelArea->setFrameShape(QFrame::NoFrame);
+    panelArea->setWidgetResizable(true);
+    panelArea->setWidget(Pnl_Main);
+
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("spl_Main"));
     m_splitter->addWidget(m_navigation);
-    m_splitter->addWidget(Pnl_Main);
+    m_splitter->addWidget(panelArea);
     m_splitter->setCollapsible(0, false);
     m_splitter->setStretchFactor(0, 0);
     m_splitter->setStretchFactor(1, 1);
@@ -167,7 +177,8 @@ void Tfrm_Main::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_shownBefore) {
         m_shownBefore = true;
-        m_splitter->setSizes({150, qMax(1, m_splitter->width() - 150)});
+        const int navigation = m_navigation->sizeHint().width();
+        m_splitter->setSizes({navigation, qMax(1, m_splitter->width() - navigation)});
     }
 }
 
@@ -295,10 +306,23 @@ bool Tfrm_Main::exitKestrin()
     if (!messages.confirm(QStringLiteral("Are you sure you want to exit?")))
         return false;
     if (messages.confirm(QStringLiteral("Do you want to backup the database before closing?\r\n"
-                                        "It is recommended you do a backup frequently")) &&
-        m_windows.contains(QStringLiteral("Tfrm_Backup")))
+                                        "It is recommended you do a backup frequently"))) {
+        // The user asked for a backup: without the backup window, say so rather than
+        // ending without one.
+        if (!m_windows.contains(QStringLiteral("Tfrm_Backup"))) {
+            messages.information(QString::fromLatin1(backupNotAvailableText));
+            return false;
+        }
         runModal(QStringLiteral("Tfrm_Backup"));
+    }
+    endWithoutQuestions();
+    return true;
+}
 
+void Tfrm_Main::endWithoutQuestions()
+{
+    if (m_exiting)
+        return;
     // From here on the program ends, even when closing something fails.
     m_exiting = true;
     const auto end = qScopeGuard([this] {
@@ -308,7 +332,6 @@ bool Tfrm_Main::exitKestrin()
     closeOtherWindows();
     if (m_context.data.isConnected())
         m_context.data.shutdown();
-    return true;
 }
 
 void Tfrm_Main::closeEvent(QCloseEvent* event)

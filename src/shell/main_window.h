@@ -42,6 +42,12 @@ public:
     void showFirstStartGuide();
     // The exit sequence; false when the user chose to stay.
     bool exitKestrin();
+    // The end of the exit sequence without its questions (the system asks the program to
+    // end): every window runs its close handling, so pending edits are cancelled, then the
+    // connection closes and the event loop ends.
+    void endWithoutQuestions();
+    // True once the program has begun to end.
+    bool isEnding() const { return m_exiting; }
 
     void setHelpGuidePath(const QString& path) { m_helpGuidePath = path; }
 

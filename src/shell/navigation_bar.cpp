@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -13,6 +14,7 @@ namespace {
 constexpr int entryIconSize = 22;
 constexpr int padding = 3;
 constexpr int gap = 6;
+constexpr int usualBarWidth = 150;
 
 } // namespace
 
@@ -156,6 +158,22 @@ NavigationGroup* NavigationBar::addGroup(const QString& objectName, const QStrin
 NavigationGroup* NavigationBar::group(const QString& objectName) const
 {
     return widget()->findChild<NavigationGroup*>(objectName, Qt::FindDirectChildrenOnly);
+}
+
+QSize NavigationBar::sizeHint() const
+{
+    int captions = 0;
+    for (auto* group : widget()->findChildren<NavigationGroup*>(Qt::FindDirectChildrenOnly)) {
+        group->header()->ensurePolished(); // the style sheet's bold font and padding
+        captions = qMax(captions, group->header()->sizeHint().width());
+    }
+    const int width = captions + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    return QSize(qMax(usualBarWidth, width), QScrollArea::sizeHint().height());
+}
+
+QSize NavigationBar::minimumSizeHint() const
+{
+    return QSize(sizeHint().width(), QScrollArea::minimumSizeHint().height());
 }
 
 } // namespace kestrin

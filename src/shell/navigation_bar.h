@@ -57,6 +57,12 @@ public:
                               const QString& hint);
     NavigationGroup* group(const QString& objectName) const;
 
+    // Wide enough for every group caption beside a vertical scroll bar, and never less than
+    // the bar's usual width; it is also the least width, so an embedded window that wants
+    // more room scrolls instead of squeezing the bar.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 private:
     QVBoxLayout* m_layout;
 };

@@ -3,6 +3,7 @@
 #include "database/statement.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
+#include "support/test_guard.h"
 
 #include <QTest>
 
@@ -13,17 +14,21 @@ class TestPasswordHash : public QObject {
 private slots:
     void hashesAreSaltedAndVerify()
     {
-        const QString first = hashPassword("qorvu");
-        const QString second = hashPassword("qorvu");
-        QVERIFY(isPasswordHash(first));
-        QVERIFY(first != second); // salted
-        QVERIFY(!first.contains("qorvu"));
-        QVERIFY(verifyPassword("qorvu", first));
-        QVERIFY(!verifyPassword("Qorvu", first));
-        QVERIFY(!verifyPassword("qorvu ", first));
-        QVERIFY(!verifyPassword("", first));
-        QVERIFY(!passwordNeedsRehash(first));
-        QVERIFY(first.size() <= 128); // fits TBL_USER.USER_PASSWORD
+        try {
+            const QString first = hashPassword("qorvu");
+            const QString second = hashPassword("qorvu");
+            QVERIFY(isPasswordHash(first));
+            QVERIFY(first != second); // salted
+            QVERIFY(!first.contains("qorvu"));
+            QVERIFY(verifyPassword("qorvu", first));
+            QVERIFY(!verifyPassword("Qorvu", first));
+            QVERIFY(!verifyPassword("qorvu ", first));
+            QVERIFY(!verifyPassword("", first));
+            QVERIFY(!passwordNeedsRehash(first));
+            QVERIFY(first.size() <= 128); // fits TBL_USER.USER_PASSWORD
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void legacyClearTextIsComparedExactly_data()
@@ -37,27 +42,36 @@ private slots:
     }
     void legacyClearTextIsComparedExactly()
     {
-        QFETCH(QString, typed);
-        QFETCH(bool, accepted);
-        QVERIFY(!isPasswordHash("secret"));
-        QCOMPARE(verifyPassword(typed, "secret"), accepted);
-        QVERIFY(passwordNeedsRehash("secret"));
+        try {
+            QFETCH(QString, typed);
+            QFETCH(bool, accepted);
+            QVERIFY(!isPasswordHash("secret"));
+            QCOMPARE(verifyPassword(typed, "secret"), accepted);
+            QVERIFY(passwordNeedsRehash("secret"));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void seededAdminHoldsTheHashOfTheDefaultPassword()
     {
-        test::TestDatabase database;
-        db::Connection connection = db::Connection::attach(database.params());
-        db::Transaction tr(connection);
-        db::Statement s(connection, tr,
-                        "SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
-        s.open();
-        QVERIFY(s.fetch());
-        const QString stored = s.value(0).toString();
-        QCOMPARE(s.value(1).toString(), "Admin");
-        QVERIFY(isPasswordHash(stored));
-        QVERIFY(verifyPassword("qorvu", stored));
-        QVERIFY(!verifyPassword("QORVU", stored));
+        try {
+            test::TestDatabase database;
+            db::Connection connection = db::Connection::attach(database.params());
+            db::Transaction tr(connection);
+            db::Statement s(
+                connection, tr,
+                "SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
+            s.open();
+            QVERIFY(s.fetch());
+            const QString stored = s.value(0).toString();
+            QCOMPARE(s.value(1).toString(), "Admin");
+            QVERIFY(isPasswordHash(stored));
+            QVERIFY(verifyPassword("qorvu", stored));
+            QVERIFY(!verifyPassword("QORVU", stored));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 };
 

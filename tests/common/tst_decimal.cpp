@@ -1,4 +1,5 @@
 #include "common/decimal.h"
+#include "support/test_guard.h"
 
 #include <QTest>
 
@@ -20,9 +21,13 @@ private slots:
     }
     void parseAndPrint()
     {
-        QFETCH(QString, text);
-        QFETCH(QString, printed);
-        QCOMPARE(Decimal::fromString(text).toString(), printed);
+        try {
+            QFETCH(QString, text);
+            QFETCH(QString, printed);
+            QCOMPARE(Decimal::fromString(text).toString(), printed);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void rejectsNonNumbers_data()
@@ -33,24 +38,35 @@ private slots:
     }
     void rejectsNonNumbers()
     {
-        QFETCH(QString, text);
-        QVERIFY(!Decimal::parse(text).has_value());
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal::fromString(text));
+        try {
+            QFETCH(QString, text);
+            QVERIFY(!Decimal::parse(text).has_value());
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal::fromString(text));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void arithmeticIsExact()
     {
-        // 0.1 + 0.2 is the classic binary floating point failure
-        QCOMPARE(Decimal::fromString("0.1") + Decimal::fromString("0.2"), Decimal::fromString("0.3"));
-        QCOMPARE((Decimal::fromString("0.10") + Decimal::fromString("0.20")).toString(), "0.30");
-        // selling 100.00 less 10% discount, times quantity 2.50
-        const Decimal price = Decimal::fromString("100.00");
-        const Decimal line = (price - price * Decimal::fromInt(10).dividedBy(Decimal::fromInt(100), 2)) *
-                             Decimal::fromString("2.50");
-        QCOMPARE(line, Decimal::fromString("225"));
-        QCOMPARE((Decimal::fromString("342") * Decimal::fromString("15")).dividedBy(Decimal::fromInt(100), 2)
-                     .toString(),
-                 "51.30");
+        try {
+            // 0.1 + 0.2 is the classic binary floating point failure
+            QCOMPARE(Decimal::fromString("0.1") + Decimal::fromString("0.2"),
+                     Decimal::fromString("0.3"));
+            QCOMPARE((Decimal::fromString("0.10") + Decimal::fromString("0.20")).toString(),
+                     "0.30");
+            // selling 100.00 less 10% discount, times quantity 2.50
+            const Decimal price = Decimal::fromString("100.00");
+            const Decimal line =
+                (price - price * Decimal::fromInt(10).dividedBy(Decimal::fromInt(100), 2)) *
+                Decimal::fromString("2.50");
+            QCOMPARE(line, Decimal::fromString("225"));
+            QCOMPARE((Decimal::fromString("342") * Decimal::fromString("15")).dividedBy(Decimal::fromInt(100), 2)
+                         .toString(),
+                     "51.30");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void roundsHalfAwayFromZero_data()
@@ -66,27 +82,39 @@ private slots:
     }
     void roundsHalfAwayFromZero()
     {
-        QFETCH(QString, value);
-        QFETCH(int, scale);
-        QFETCH(QString, rounded);
-        QCOMPARE(Decimal::fromString(value).rescaled(scale).toString(), rounded);
+        try {
+            QFETCH(QString, value);
+            QFETCH(int, scale);
+            QFETCH(QString, rounded);
+            QCOMPARE(Decimal::fromString(value).rescaled(scale).toString(), rounded);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void divisionAndComparison()
     {
-        QCOMPARE(Decimal::fromInt(10).dividedBy(Decimal::fromInt(3), 2).toString(), "3.33");
-        QCOMPARE(Decimal::fromInt(-10).dividedBy(Decimal::fromInt(3), 2).toString(), "-3.33");
-        QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal::fromInt(1).dividedBy(Decimal(), 2));
-        QVERIFY(Decimal::fromString("1.50") == Decimal::fromString("1.5"));
-        QVERIFY(Decimal::fromString("-1") < Decimal::fromString("0.01"));
-        QCOMPARE(Decimal::fromString("12.500").toString(2), "12.50");
-        QCOMPARE(Decimal::fromString("12.125").toString(2), "12.125");
+        try {
+            QCOMPARE(Decimal::fromInt(10).dividedBy(Decimal::fromInt(3), 2).toString(), "3.33");
+            QCOMPARE(Decimal::fromInt(-10).dividedBy(Decimal::fromInt(3), 2).toString(), "-3.33");
+            QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal::fromInt(1).dividedBy(Decimal(), 2));
+            QVERIFY(Decimal::fromString("1.50") == Decimal::fromString("1.5"));
+            QVERIFY(Decimal::fromString("-1") < Decimal::fromString("0.01"));
+            QCOMPARE(Decimal::fromString("12.500").toString(2), "12.50");
+            QCOMPARE(Decimal::fromString("12.125").toString(2), "12.125");
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 
     void overflowIsReported()
     {
-        const Decimal big = Decimal::fromString("9223372036854775807");
-        QVERIFY_THROWS_EXCEPTION(std::overflow_error, big + Decimal::fromInt(1));
+        try {
+            const Decimal big = Decimal::fromString("9223372036854775807");
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, big + Decimal::fromInt(1));
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
     }
 };
 

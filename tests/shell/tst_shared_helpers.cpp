@@ -60,6 +60,10 @@ private slots:
                                      << "Ab";
         QTest::newRow("one letter") << "a"
                                     << "A";
+        QTest::newRow("last word of one letter") << "block c"
+                                                 << "Block C";
+        QTest::newRow("initial last") << "peter j"
+                                      << "Peter J";
         QTest::newRow("blank") << " \t "
                                << "";
         QTest::newRow("trimmed") << "  sea point  "

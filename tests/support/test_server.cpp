@@ -98,8 +98,10 @@ TestServer::TestServer()
 
 TestServer::~TestServer()
 {
+    // Asked to stop, the server mostly ends at once but now and then never does; its
+    // folder and databases are thrown away next, so a short grace is all it gets.
     m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
+    if (!m_process.waitForFinished(300)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }

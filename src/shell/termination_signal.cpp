@@ -1,0 +1,72 @@
+#include "termination_signal.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace kestrin {
+
+namespace {
+
+// [0] is written by the handler, [1] read by the notifier.
+int g_pipe[2] = {-1, -1};
+struct sigaction g_previous {};
+
+extern "C" void onTermination(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // Non-blocking: with a full socket a signal is already waiting to be read.
+    [[maybe_unused]] const auto written = ::write(g_pipe[0], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
+{
+    if (g_pipe[0] >= 0)
+        return; // another instance already owns the handler
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_pipe) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = &onTermination;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGTERM, &action, &g_previous) != 0) {
+        ::close(g_pipe[0]);
+        ::close(g_pipe[1]);
+        g_pipe[0] = g_pipe[1] = -1;
+        return;
+    }
+    m_notifier = new QSocketNotifier(g_pipe[1], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignal::drain);
+}
+
+TerminationSignal::~TerminationSignal()
+{
+    if (!m_notifier)
+        return;
+    ::sigaction(SIGTERM, &g_previous, nullptr);
+    delete m_notifier;
+    ::close(g_pipe[0]);
+    ::close(g_pipe[1]);
+    g_pipe[0] = g_pipe[1] = -1;
+}
+
+void TerminationSignal::drain()
+{
+    char bytes[16];
+    bool any = false;
+    while (::read(g_pipe[1], bytes, sizeof bytes) > 0)
+        any = true;
+    if (any)
+        emit received();
+}
+
+} // namespace kestrin

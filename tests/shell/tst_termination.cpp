@@ -1,0 +1,131 @@
+// Asked to end by the system (SIGTERM), Kestrin ends as when closed, without the questions:
+// pending edits are cancelled and the database is left closed and whole.
+
+#include "database/statement.h"
+#include "masters/lookup_window.h"
+#include "masters/master_windows.h"
+#include "shell/main_window.h"
+#include "shell/termination_signal.h"
+#include "support/app_fixture.h"
+#include "support/test_guard.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+
+#include <csignal>
+
+using namespace kestrin;
+
+namespace {
+
+int count(DataAccess& data, const QString& sql)
+{
+    db::Statement s(data.db_Kestrin, data.tr_Default, sql);
+    s.open();
+    const int n = s.fetch() ? s.value(0).toInt() : -1;
+    s.close();
+    return n;
+}
+
+// The user name the login stores once it has succeeded.
+QString storedUserName(const QString& configFolder)
+{
+    QSettings settings(configFolder + QStringLiteral("/Kestrin.conf"), QSettings::IniFormat);
+    return settings.value(QStringLiteral("User/User_Name")).toString();
+}
+
+} // namespace
+
+class TestTermination : public QObject {
+    Q_OBJECT
+private slots:
+    void signalCancelsThePendingEdit()
+    {
+        try {
+            test::AppFixture app;
+            Tfrm_Main main(app.context);
+            registerMasterWindows(main);
+            TerminationSignal termination;
+            QVERIFY(termination.isInstalled());
+            connect(&termination, &TerminationSignal::received, &main,
+                    &Tfrm_Main::endWithoutQuestions);
+            main.show();
+
+            auto* city = qobject_cast<LookupWindow*>(main.embed(QStringLiteral("Tfrm_City"), true));
+            QVERIFY(city && city->editable()->isEditing());
+            QTest::keyClicks(city->editor(), QStringLiteral("Muizenberg"));
+
+            QCOMPARE(::raise(SIGTERM), 0);
+            QTRY_VERIFY(main.isEnding());
+            QVERIFY(app.messages.shown.isEmpty());
+            QVERIFY(!app.data.isConnected());
+            QVERIFY(!main.isVisible());
+
+            app.data.connectTo(app.database.params());
+            QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_CITY")), 0);
+            QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
+    }
+
+    // The program itself, logged in to a fresh database: SIGTERM ends it normally and the
+    // database opens again afterwards.
+    void signalEndsTheProgram()
+    {
+        try {
+            test::TestDatabase file;
+            QTemporaryDir home;
+            QVERIFY(home.isValid());
+            const QString config = home.filePath(QStringLiteral("config"));
+            {
+                // Not the first start: no guide question waits for an answer.
+                QSettings settings(config + QStringLiteral("/Kestrin.conf"), QSettings::IniFormat);
+                settings.setValue(QStringLiteral("FirstTime/FirstTime"), QStringLiteral("1"));
+            }
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+            env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+            env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+
+            QProcess kestrin;
+            kestrin.setProcessEnvironment(env);
+            kestrin.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            kestrin.start(QStringLiteral(KESTRIN_PROGRAM),
+                          {QStringLiteral("--user=Admin"), u':' + file.path()});
+            QVERIFY2(kestrin.waitForStarted(10000), qPrintable(kestrin.errorString()));
+            kestrin.write("qorvu\n");
+            kestrin.closeWriteChannel();
+            const auto stop = qScopeGuard([&] {
+                kestrin.kill();
+                kestrin.waitForFinished(10000);
+            });
+
+            QTRY_VERIFY_WITH_TIMEOUT(storedUserName(config) == QStringLiteral("Admin") ||
+                                         kestrin.state() == QProcess::NotRunning,
+                                     60000);
+            QCOMPARE(kestrin.state(), QProcess::Running);
+            QTest::qWait(200); // into the main window's event loop
+
+            kestrin.terminate();
+            QVERIFY(kestrin.waitForFinished(30000));
+            QCOMPARE(kestrin.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(kestrin.exitCode(), 0);
+
+            DataAccess data;
+            data.connectTo(file.params());
+            data.openAll();
+            QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_USER")), 1);
+            QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
+            data.shutdown();
+        } catch (...) {
+            kestrin::test::failOnException();
+        }
+    }
+};
+
+QTEST_MAIN(TestTermination)
+#include "tst_termination.moc"
