@@ -208,7 +208,8 @@ void Tfrm_Preview::refit()
 {
     if (m_zoomMode == ZoomMode::Fixed || m_document.pageSize.isEmpty())
         return;
-    const int frame = 2 * m_scroll->frameWidth() + 2 * pageMargin;
+    // Two pixels spare, so that rounding the page's size never calls up a scroll bar.
+    const int frame = 2 * m_scroll->frameWidth() + 2 * pageMargin + 2;
     const qreal width = m_scroll->width() - frame;
     const qreal height = m_scroll->height() - frame;
     const qreal widthZoom =
