@@ -1,6 +1,7 @@
 #include "reports/output/document_printer.h"
 #include "reports/output/export_filters.h"
 #include "reports/output/output_error.h"
+#include "reports/output/page_painter.h"
 #include "reports/output/pdf_writer.h"
 #include "reports/output/preview_window.h"
 #include "reports/output/rtf_export.h"
@@ -319,6 +320,37 @@ void TestReportOutput::pdfHasEveryPageTextAndFont()
                  .hasMatch(),
              qPrintable(pages[0]));
 
+    // Items sit where the layout put them (96-dpi pixels are 0.75 point) at their point
+    // sizes: a font scaled twice or a lost page scale shows here.
+    QByteArray boxes;
+    QVERIFY(runTool(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                     QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")},
+                    boxes));
+    struct Word {
+        const char* text;
+        qreal left; // xMin, or xMax for a right-aligned word
+        bool rightAligned;
+        qreal top;
+        qreal points;
+    };
+    for (const Word& word :
+         {Word{"Kestrin", 250, false, 38, 16}, Word{"GEY100", 38, false, 222, 10},
+          Word{"1,234.50", 756, true, 222, 10}}) {
+        const QRegularExpression pattern(
+            QStringLiteral("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                           "yMax=\"([\\d.]+)\">%1<")
+                .arg(QRegularExpression::escape(QLatin1String(word.text))));
+        const auto match = pattern.match(QString::fromUtf8(boxes));
+        QVERIFY2(match.hasMatch(), word.text);
+        const qreal x = match.captured(word.rightAligned ? 3 : 1).toDouble();
+        const qreal top = match.captured(2).toDouble();
+        const qreal height = match.captured(4).toDouble() - top;
+        QVERIFY2(qAbs(x - word.left * 0.75) < 1.5, word.text);
+        QVERIFY2(qAbs(top - word.top * 0.75) < 1.5, word.text);
+        QVERIFY2(height > word.points && height < word.points * 1.25, word.text);
+    }
+
     // Every font travels with the file.
     QByteArray fonts;
     QVERIFY(runTool(QStringLiteral("pdffonts"), {path}, fonts));
@@ -346,6 +378,14 @@ void TestReportOutput::undecodablePictureLeavesItsBoxEmpty()
         QFAIL(qPrintable(e.message()));
     }
     QVERIFY(QFileInfo(path).size() > 0);
+
+    // Drawn, the box keeps its frame and stays white inside; a good picture fills it.
+    const QPoint middle(138, 90);
+    const QImage page = renderPage(invoice(broken), 0, 1.0);
+    QCOMPARE(page.pixelColor(middle), QColor(Qt::white));
+    QVERIFY(page.pixelColor(37, 90) == Qt::black || page.pixelColor(38, 90) == Qt::black);
+    QCOMPARE(renderPage(invoice(), 0, 1.0).pixelColor(middle), QColor(200, 40, 40));
+
     if (!hasPdfTools())
         QSKIP("poppler-utils are not installed");
     QCOMPARE(pdfPages(path), 2);
