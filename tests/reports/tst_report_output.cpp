@@ -278,6 +278,7 @@ private slots:
     void rtfEscaping();
     void chosenFilterDecidesFormat_data();
     void chosenFilterDecidesFormat();
+    void pdfThroughTheAcrobatSaveDialog();
     void printGoesThroughThePrintDialog();
     void previewNavigatesPages();
     void previewZooms();
@@ -641,6 +642,23 @@ void TestReportOutput::chosenFilterDecidesFormat()
     QTEST(choice.path, "path");
 }
 
+void TestReportOutput::pdfThroughTheAcrobatSaveDialog()
+{
+    QTemporaryDir dir;
+    test::ScriptedDesktopServices desktop;
+    try {
+        QCOMPARE(savePdfAs(invoice(), desktop), QString());
+        QCOMPARE(desktop.lastFilter, QStringLiteral("Acrobat (*.PDF)"));
+        QVERIFY(QDir(dir.path()).isEmpty());
+
+        desktop.nextFileName = dir.filePath(QStringLiteral("Statement.PDF"));
+        QCOMPARE(savePdfAs(invoice(), desktop), desktop.nextFileName);
+    } catch (const OutputError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QVERIFY(QFileInfo(desktop.nextFileName).size() > 0);
+}
+
 void TestReportOutput::printGoesThroughThePrintDialog()
 {
     QTemporaryDir dir;
@@ -657,6 +675,7 @@ void TestReportOutput::printGoesThroughThePrintDialog()
         QFAIL(qPrintable(e.message()));
     }
     QVERIFY(QFileInfo(path).size() > 0);
+    QCOMPARE(desktop.busyDepth, 0);
     if (!hasPdfTools())
         QSKIP("poppler-utils are not installed");
     QCOMPARE(pdfPages(path), 2);
