@@ -278,7 +278,10 @@ private slots:
     void rtfEscaping();
     void chosenFilterDecidesFormat_data();
     void chosenFilterDecidesFormat();
+    void paperFollowsThePageSize_data();
+    void paperFollowsThePageSize();
     void pdfThroughTheAcrobatSaveDialog();
+    void printHonoursThePageRange();
     void printGoesThroughThePrintDialog();
     void previewNavigatesPages();
     void previewZooms();
@@ -640,6 +643,50 @@ void TestReportOutput::chosenFilterDecidesFormat()
     const ExportChoice choice = chooseExport(filter, fileName);
     QTEST(choice.format, "format");
     QTEST(choice.path, "path");
+}
+
+void TestReportOutput::paperFollowsThePageSize_data()
+{
+    QTest::addColumn<QSizeF>("pixels");
+    QTest::addColumn<QPageSize::PageSizeId>("paper");
+    QTest::addColumn<QPageLayout::Orientation>("orientation");
+    QTest::newRow("A4 portrait") << QSizeF(794, 1123) << QPageSize::A4 << QPageLayout::Portrait;
+    QTest::newRow("A4 landscape") << QSizeF(1123, 794) << QPageSize::A4 << QPageLayout::Landscape;
+    QTest::newRow("letter") << QSizeF(816, 1056) << QPageSize::Letter << QPageLayout::Portrait;
+    QTest::newRow("no size: A4") << QSizeF() << QPageSize::A4 << QPageLayout::Portrait;
+}
+
+void TestReportOutput::paperFollowsThePageSize()
+{
+    QFETCH(QSizeF, pixels);
+    Document document;
+    document.pageSize = pixels;
+    const QPageLayout layout = pageLayoutFor(document);
+    QTEST(layout.pageSize().id(), "paper");
+    QTEST(layout.orientation(), "orientation");
+    QCOMPARE(layout.margins(), QMarginsF());
+}
+
+void TestReportOutput::printHonoursThePageRange()
+{
+    if (!hasPdfTools())
+        QSKIP("poppler-utils are not installed");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("second.pdf"));
+    const Document document = numberedPages(3);
+    QPrinter printer(QPrinter::HighResolution);
+    preparePrinter(printer, document);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 2);
+    try {
+        printDocument(document, printer);
+    } catch (const OutputError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(pdfPages(path), 1);
+    QVERIFY(pdfText(path).contains(QLatin1String("Page 2 of 3")));
 }
 
 void TestReportOutput::pdfThroughTheAcrobatSaveDialog()
