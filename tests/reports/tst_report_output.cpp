@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -814,17 +815,23 @@ void TestReportOutput::previewZooms()
     QTRY_VERIFY(preview.zoom() < before);
 }
 
+// Opened as callers open it: maximised, at the document's zoom, gone once closed.
 void TestReportOutput::previewOpensAtTheDocumentsZoom()
 {
     test::ScriptedMessageService messages;
     test::ScriptedDesktopServices desktop;
-    Tfrm_Preview whole(numberedPages(1, InitialZoom::WholePage), messages, desktop);
-    whole.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&whole));
-    QVERIFY(whole.act_Whole_Page->isChecked());
-    auto* scroll = whole.findChild<QScrollArea*>(QStringLiteral("scr_Page"));
-    QVERIFY(a4.height() * whole.zoom() <= scroll->viewport()->height());
-    QVERIFY(whole.act_Print->isEnabled());
+    QPointer<Tfrm_Preview> whole =
+        showPreview(numberedPages(1, InitialZoom::WholePage), messages, desktop);
+    QVERIFY(QTest::qWaitForWindowExposed(whole));
+    QVERIFY(whole->windowState() & Qt::WindowMaximized);
+    QVERIFY(whole->act_Whole_Page->isChecked());
+    auto* scroll = whole->findChild<QScrollArea*>(QStringLiteral("scr_Page"));
+    QVERIFY(a4.height() * whole->zoom() <= scroll->viewport()->height());
+    QVERIFY(whole->act_Print->isEnabled());
+    QVERIFY(!whole->act_Next->isEnabled());
+
+    whole->act_Close->trigger();
+    QTRY_VERIFY(whole.isNull());
 }
 
 void TestReportOutput::previewSavesInTheChosenFormat_data()
