@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <QXmlStreamReader>
 
 using namespace kestrin;
@@ -806,6 +807,20 @@ void TestReportOutput::previewZooms()
     preview.act_Zoom_100->trigger();
     QCOMPARE(preview.zoom(), 1.0);
     QCOMPARE(shownSize(), a4.toSize());
+
+    // Ctrl with the wheel zooms; the wheel alone leaves the zoom alone.
+    const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(scroll->viewport()->rect().center());
+        QWheelEvent event(at, scroll->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(scroll->viewport(), &event);
+    };
+    wheel(120, Qt::ControlModifier);
+    QCOMPARE(preview.zoom(), 1.25);
+    wheel(-120, Qt::ControlModifier);
+    QCOMPARE(preview.zoom(), 1.0);
+    wheel(-120, Qt::NoModifier);
+    QCOMPARE(preview.zoom(), 1.0);
 
     // A fit zoom follows the window; a chosen one stays.
     preview.act_Fit_Width->trigger();
