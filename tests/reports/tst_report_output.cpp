@@ -29,6 +29,7 @@ using namespace kestrin::reports;
 using namespace kestrin::test;
 
 Q_DECLARE_METATYPE(kestrin::reports::ExportFormat)
+Q_DECLARE_METATYPE(kestrin::reports::DrawItem)
 
 class TestReportOutput : public QObject {
     Q_OBJECT
@@ -39,6 +40,8 @@ private slots:
     void exportWritesEveryFormat_data();
     void exportWritesEveryFormat();
     void csvRebuildsBandRows();
+    void textKeepsColumns_data();
+    void textKeepsColumns();
     void unwritableFileWritesNothing_data();
     void unwritableFileWritesNothing();
     void csvQuoting_data();
@@ -271,6 +274,41 @@ void TestReportOutput::csvRebuildsBandRows()
                           "Terms: 30 days & no returns\r\n"
                           "Page 2 of 2\r\n");
     QCOMPARE(documentCsv(invoice()), expected);
+}
+
+void TestReportOutput::textKeepsColumns_data()
+{
+    QTest::addColumn<QList<DrawItem>>("items");
+    QTest::addColumn<QString>("line");
+    const QString band = QStringLiteral("PageFooter");
+    // A character is about 7 page pixels wide.
+    QTest::newRow("left-aligned at its column")
+        << QList<DrawItem>{text(band, -1, QRectF(70, 0, 70, 20), QStringLiteral("Amount"))}
+        << QStringLiteral("          Amount\n");
+    QTest::newRow("right-aligned ends at its right edge")
+        << QList<DrawItem>{text(band, -1, QRectF(0, 0, 70, 20), QStringLiteral("5.00"), right)}
+        << QStringLiteral("      5.00\n");
+    QTest::newRow("page count right after its caption")
+        << QList<DrawItem>{text(band, -1, QRectF(0, 0, 70, 20), QStringLiteral("Page 1 of "),
+                                right),
+                           text(band, -1, QRectF(70, 0, 14, 20), QStringLiteral("2"))}
+        << QStringLiteral("Page 1 of 2\n");
+    QTest::newRow("overlapping cells keep a blank")
+        << QList<DrawItem>{text(band, -1, QRectF(0, 0, 20, 20), QStringLiteral("Description")),
+                           text(band, -1, QRectF(21, 0, 20, 20), QStringLiteral("Qty"))}
+        << QStringLiteral("Description Qty\n");
+    QTest::newRow("a memo's lines under each other")
+        << QList<DrawItem>{text(band, -1, QRectF(14, 0, 100, 40), QStringLiteral("one\ntwo"))}
+        << QStringLiteral("  one\n  two\n");
+}
+
+void TestReportOutput::textKeepsColumns()
+{
+    QFETCH(QList<DrawItem>, items);
+    Document document;
+    document.pageSize = a4;
+    document.pages << Page{items};
+    QTEST(documentText(document), "line");
 }
 
 void TestReportOutput::unwritableFileWritesNothing_data()
