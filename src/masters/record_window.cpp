@@ -1,8 +1,10 @@
 #include "record_window.h"
 
+#include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
+#include "own_list_query.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
 #include "platform/window_action.h"
@@ -60,7 +62,13 @@ RecordWindow::RecordWindow(AppContext& context, const QString& className, const 
     updateActions();
 }
 
-RecordWindow::~RecordWindow() = default;
+RecordWindow::~RecordWindow()
+{
+    // The shared query's details go back to it while the widgets bound to them still
+    // stand.
+    if (m_ownList)
+        m_ownList->release();
+}
 
 void RecordWindow::setEditWidgets(const QList<QWidget*>& widgets, QWidget* first)
 {
@@ -71,10 +79,19 @@ void RecordWindow::setEditWidgets(const QList<QWidget*>& widgets, QWidget* first
     updateActions();
 }
 
+Dataset* RecordWindow::ownListQuery(Dataset* shared)
+{
+    m_ownList = new OwnListQuery(*shared, m_editable, m_context.data.datasets(), this);
+    return m_ownList->list();
+}
+
 void RecordWindow::setList(QWidget* list, Dataset* listDataset)
 {
     m_list = list;
     m_listDataset = listDataset;
+    // The copy goes after the list that shows it.
+    if (m_ownList && listDataset == m_ownList->list())
+        m_ownList->setParent(list);
     updateActions();
 }
 

@@ -338,11 +338,11 @@ private slots:
         QCOMPARE(shownJobs(jobs).size(), 2);
         QCOMPARE(panel.grid()->filterSql(), "");
 
-        // The name is worked out in the select list, so the server cannot search by it.
+        // A name worked out in the select list is searched by its expression.
         search("EMPLOYEE_NAME", "Sipho Dlamini");
-        QCOMPARE(app.messages.texts(), QStringList{searchError});
-        QCOMPARE(app.desktop.clipboard, jobs.selectText());
-        QVERIFY(app.desktop.clipboard.contains("WHERE ((EMPLOYEE_NAME = 'Sipho Dlamini'))"));
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        QCOMPARE(shownJobs(jobs), QStringList{"2"});
+        QCOMPARE(whereLines(jobs).size(), 1);
     }
 
     void crewUnderEachJob()

@@ -1,0 +1,86 @@
+#include "own_list_query.h"
+
+#include "dataset/dataset.h"
+
+#include <exception>
+
+namespace kestrin {
+
+namespace {
+
+// Points the detail at a new master and reads it again for the master's current row.
+void follow(Dataset* detail, Dataset* master)
+{
+    detail->setMaster(master);
+    if (!detail->isActive())
+        return;
+    if (detail->isEditing())
+        detail->cancel();
+    detail->close();
+    if (master->isActive())
+        detail->open();
+}
+
+} // namespace
+
+OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Dataset*>& datasets,
+                           QObject* parent)
+    : QObject(parent), m_shared(shared), m_editable(editable),
+      m_list(new Dataset(shared.name(), this))
+{
+    m_list->setDatabase(shared.connection(), shared.transaction());
+    m_list->setSql(shared.sql());
+    for (int i = 0; i < shared.fieldCount(); ++i) {
+        const Field& field = shared.fieldAt(i);
+        if (field.isCalculated())
+            continue; // worked out by hooks of the shared query only
+        m_list->defineField(field.name())
+            .setLabel(field.label())
+            .setDisplayMask(field.displayMask())
+            .setVisible(field.isVisible())
+            .setRequired(field.isRequired());
+    }
+
+    if (shared.isActive())
+        m_list->open();
+    for (Dataset* dataset : datasets)
+        if (dataset->master() == &shared)
+            m_details << dataset;
+    for (Dataset* detail : std::as_const(m_details))
+        follow(detail, m_list);
+
+    if (m_editable)
+        for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
+            m_hooks << std::pair{m_editable,
+                                 m_editable->addHook(event, [this](Dataset&) { refreshShared(); })};
+}
+
+OwnListQuery::~OwnListQuery()
+{
+    release();
+}
+
+void OwnListQuery::refreshShared()
+{
+    if (m_shared.isActive() && !m_shared.isEditing())
+        m_shared.refresh();
+}
+
+void OwnListQuery::release() noexcept
+{
+    if (m_released)
+        return;
+    m_released = true;
+    for (const auto& [dataset, hook] : std::as_const(m_hooks))
+        dataset->removeHook(hook);
+    for (Dataset* detail : std::as_const(m_details)) {
+        try {
+            follow(detail, &m_shared);
+        } catch (const std::exception&) {
+            // The window is going and nobody is left to tell; the detail stays closed
+            // until a window that shows it opens it again.
+        }
+    }
+}
+
+} // namespace kestrin
