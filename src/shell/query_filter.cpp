@@ -113,8 +113,7 @@ QMap<QString, QString> selectListExpressions(const QStringList& lines)
     list[0].remove(head);
     static const QRegularExpression named(
         QStringLiteral("^(.*\\S)\\s+AS\\s+([A-Za-z_][A-Za-z0-9_$]*)$"),
-        QRegularExpression::CaseInsensitiveOption |
-            QRegularExpression::DotMatchesEverythingOption);
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const QString& item : selectItems(list.join(u'\n'))) {
         const QRegularExpressionMatch match = named.match(item.trimmed());
         if (match.hasMatch())
@@ -222,8 +221,8 @@ void applyQueryFilter(AppContext& context, Dataset& query, const QString& condit
     } catch (const db::DatabaseError& e) {
         if (e.kind() == db::ErrorKind::Conversion)
             return;
-        context.messages.information(
-            QStringLiteral("Kestrin has encountered an error while trying to search by this field"));
+        context.messages.information(QStringLiteral(
+            "Kestrin has encountered an error while trying to search by this field"));
         context.desktop.setClipboardText(query.selectText());
     }
 }
