@@ -43,11 +43,15 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
 
     if (shared.isActive())
         m_list->open();
-    for (Dataset* dataset : datasets)
-        if (dataset->master() == &shared)
-            m_details << dataset;
-    for (Dataset* detail : std::as_const(m_details))
-        follow(detail, m_list);
+    // A copy carries the shared query's name, so details another window's copy holds
+    // right now are taken over too, and handed back to it when this window goes first.
+    for (Dataset* dataset : datasets) {
+        Dataset* master = dataset->master();
+        if (master && master->name() == shared.name()) {
+            m_details << std::pair{dataset, QPointer<Dataset>(master)};
+            follow(dataset, m_list);
+        }
+    }
 
     if (m_editable)
         for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
@@ -73,9 +77,11 @@ void OwnListQuery::release() noexcept
     m_released = true;
     for (const auto& [dataset, hook] : std::as_const(m_hooks))
         dataset->removeHook(hook);
-    for (Dataset* detail : std::as_const(m_details)) {
+    for (const auto& [detail, previous] : std::as_const(m_details)) {
+        if (detail->master() != m_list)
+            continue; // a window opened later has it now
         try {
-            follow(detail, &m_shared);
+            follow(detail, previous ? previous.data() : &m_shared);
         } catch (const std::exception&) {
             // The window is going and nobody is left to tell; the detail stays closed
             // until a window that shows it opens it again.

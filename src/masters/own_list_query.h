@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <utility>
 
@@ -38,7 +39,9 @@ private:
     Dataset& m_shared;
     Dataset* m_editable;
     Dataset* m_list;
-    QList<Dataset*> m_details;
+    // Each detail with the master it followed before (the shared query, or the copy of
+    // another window showing the same list).
+    QList<std::pair<Dataset*, QPointer<Dataset>>> m_details;
     QList<std::pair<Dataset*, int>> m_hooks;
     bool m_released = false;
 };

@@ -480,6 +480,34 @@ private slots:
         QVERIFY(app.messages.shown.isEmpty());
     }
 
+    // The employee window also opens beside the job card, so two may stand at once: the
+    // record follows the list of the one opened last, and the other's once that one goes.
+    void twoWindowsOfOneList()
+    {
+        test::AppFixture app;
+        const ListRows rows = seedEmployees(app);
+        Dataset& record = *app.data.dt_Employee;
+        SearchedList first = openList(app, "employee");
+        Dataset& firstList = *first.grid->dataset();
+        {
+            SearchedList second = openList(app, "employee");
+            for (int employee : {rows.target, rows.other, rows.target}) {
+                QVERIFY(second.grid->dataset()->locate(rows.key, employee));
+                QCOMPARE(record.field(rows.key).asInt(), employee);
+            }
+            second.window->close();
+        }
+        QVERIFY(firstList.locate(rows.key, rows.target));
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+        QVERIFY(firstList.locate(rows.key, rows.other));
+        QCOMPARE(record.field(rows.key).asInt(), rows.other);
+        first.window->close();
+        first.window.reset();
+        QVERIFY(app.data.qry_Employee->locate(rows.key, rows.target));
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+        QVERIFY(app.messages.shown.isEmpty());
+    }
+
     // A client searched for in the client window, then a new job: every client is offered.
     void newJobOffersEveryClientAfterASearch()
     {
