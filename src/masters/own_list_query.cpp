@@ -2,6 +2,8 @@
 
 #include "dataset/dataset.h"
 
+#include <QScopedValueRollback>
+
 #include <exception>
 
 namespace kestrin {
@@ -41,8 +43,10 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
             .setRequired(field.isRequired());
     }
 
-    if (shared.isActive())
+    if (shared.isActive()) {
         m_list->open();
+        followSharedRow();
+    }
     // A copy carries the shared query's name, so details another window's copy holds
     // right now are taken over too, and handed back to it when this window goes first.
     for (Dataset* dataset : datasets) {
@@ -53,6 +57,7 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
         }
     }
 
+    connect(&shared, &Dataset::currentChanged, this, &OwnListQuery::followSharedRow);
     if (m_editable)
         for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
             m_hooks << std::pair{m_editable,
@@ -64,10 +69,26 @@ OwnListQuery::~OwnListQuery()
     release();
 }
 
+// Run while the window's record is being posted or deleted: the shared query's new
+// position must not move the window's list (and with it that record) meanwhile.
 void OwnListQuery::refreshShared()
 {
-    if (m_shared.isActive() && !m_shared.isEditing())
-        m_shared.refresh();
+    if (!m_shared.isActive() || m_shared.isEditing())
+        return;
+    const QScopedValueRollback<bool> refreshing(m_refreshingShared, true);
+    m_shared.refresh();
+}
+
+void OwnListQuery::followSharedRow()
+{
+    if (m_released || m_refreshingShared || !m_shared.isActive() || m_shared.isEmpty() ||
+        !m_list->isActive() || m_list->isEmpty() || m_shared.fieldCount() == 0)
+        return;
+    if (m_editable && m_editable->isEditing())
+        return;
+    const Field& key = m_shared.fieldAt(0);
+    if (m_list->fieldAt(0).value() != key.value())
+        m_list->locate(key.name(), key.value());
 }
 
 void OwnListQuery::release() noexcept
@@ -75,6 +96,7 @@ void OwnListQuery::release() noexcept
     if (m_released)
         return;
     m_released = true;
+    disconnect(&m_shared, nullptr, this, nullptr);
     for (const auto& [dataset, hook] : std::as_const(m_hooks))
         dataset->removeHook(hook);
     for (const auto& [detail, previous] : std::as_const(m_details)) {

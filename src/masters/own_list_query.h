@@ -18,6 +18,10 @@ class Dataset;
 // detail lists) follow the copy instead, and a record the window posts or deletes is read
 // into the shared query too, so the pick lists offer it at once. release() hands the
 // details back to the shared query.
+//
+// Where the shared query moves to a row the copy lists, the copy moves there too, as the
+// one shared list did (a pick list choosing a row, a caller selecting a record), unless
+// the window's record is being edited. The first column is taken as the rows' key.
 class OwnListQuery : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +39,7 @@ public:
 
 private:
     void refreshShared();
+    void followSharedRow();
 
     Dataset& m_shared;
     Dataset* m_editable;
@@ -44,6 +49,7 @@ private:
     QList<std::pair<Dataset*, QPointer<Dataset>>> m_details;
     QList<std::pair<Dataset*, int>> m_hooks;
     bool m_released = false;
+    bool m_refreshingShared = false;
 };
 
 } // namespace kestrin

@@ -480,6 +480,36 @@ private slots:
         QVERIFY(app.messages.shown.isEmpty());
     }
 
+    // Selecting a record in the shared list selects it in the window too, as long as the
+    // window lists it and its record is not being edited.
+    void sharedListMovesTheWindowsList()
+    {
+        test::AppFixture app;
+        const ListRows rows = seedInsurers(app);
+        Dataset& shared = *app.data.qry_Insurer;
+        QVERIFY(shared.locate(rows.key, rows.other));
+        SearchedList insurers = openList(app, "insurer");
+        Dataset& record = *insurers.record;
+        QCOMPARE(record.field(rows.key).asInt(), rows.other); // opens where the list stood
+
+        QVERIFY(shared.locate(rows.key, rows.target));
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+
+        auto* tabbed = static_cast<Tfrm_Insurer*>(insurers.window.get());
+        tabbed->act_Edit->trigger();
+        QVERIFY(shared.locate(rows.key, rows.other));
+        QCOMPARE(record.state(), DatasetState::Edit);
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+        tabbed->act_Cancel->trigger();
+
+        QString refusal;
+        QVERIFY2(search(insurers, "COMPANY", "equals", "Acme Insure", &refusal),
+                 qPrintable(refusal));
+        QVERIFY(shared.locate(rows.key, rows.other)); // not listed in the window
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+        QVERIFY(app.messages.shown.isEmpty());
+    }
+
     // The employee window also opens beside the job card, so two may stand at once: the
     // record follows the list of the one opened last, and the other's once that one goes.
     void twoWindowsOfOneList()
