@@ -3,6 +3,7 @@
 
 #include "job_test_support.h"
 
+#include "data/workstation_settings.h"
 #include "jobs/job_card_window.h"
 #include "jobs/job_register.h"
 #include "jobs/job_register_panel.h"
@@ -22,6 +23,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -392,6 +394,15 @@ private slots:
             click(panel, panel.act_Cancelled);
             QCOMPARE(shownJobs(jobs), QStringList{"5"});
         });
+        start([&](JobRegisterPanel&) {
+            QVERIFY(whereLines(jobs).isEmpty());
+            QCOMPARE(shownJobs(jobs).size(), 5);
+        });
+        // A quick filter an older build kept as bare text is not applied either.
+        {
+            std::unique_ptr<QSettings> settings(newKestrinSettings());
+            settings->setValue("Columns/Job_Card/Job_Card/Filter", "WHERE (Cancelled = 'Yes')");
+        }
         start([&](JobRegisterPanel&) {
             QVERIFY(whereLines(jobs).isEmpty());
             QCOMPARE(shownJobs(jobs).size(), 5);

@@ -502,6 +502,14 @@ private slots:
         QCOMPARE(record.field(rows.key).asInt(), rows.target);
         tabbed->act_Cancel->trigger();
 
+        // A new insurer saved in the window is found through the shared list at once.
+        tabbed->Act_New->trigger();
+        record.field("COMPANY").setValue("Santam");
+        tabbed->act_Save->trigger();
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        QVERIFY(shared.locate("COMPANY", "Santam"));
+        QCOMPARE(record.field("COMPANY").asString(), "Santam");
+
         QString refusal;
         QVERIFY2(search(insurers, "COMPANY", "equals", "Acme Insure", &refusal),
                  qPrintable(refusal));
