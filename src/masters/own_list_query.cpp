@@ -2,6 +2,7 @@
 
 #include "dataset/dataset.h"
 
+#include <QRegularExpression>
 #include <QScopedValueRollback>
 
 #include <exception>
@@ -21,6 +22,32 @@ void follow(Dataset* detail, Dataset* master)
     detail->close();
     if (master->isActive())
         detail->open();
+}
+
+// The column that names a row: the one the record's select takes from the list
+// ("WHERE CLIENT_ID = :CLIENT_ID").
+QString keyOf(const Dataset& shared, const Dataset* editable)
+{
+    static const QRegularExpression parameter(QStringLiteral(":([A-Za-z_][A-Za-z0-9_$]*)"));
+    if (editable) {
+        auto matches = parameter.globalMatch(editable->selectText());
+        while (matches.hasNext()) {
+            const QString name = matches.next().captured(1);
+            if (shared.findField(name))
+                return name;
+        }
+    }
+    return shared.fieldCount() > 0 ? shared.fieldAt(0).name() : QString();
+}
+
+// Moves `to` onto the row of `from`; nothing happens where `to` does not list it.
+void standOnSameRow(const QString& key, const Dataset& from, Dataset& to)
+{
+    if (key.isEmpty() || !from.isActive() || from.isEmpty() || !to.isActive() || to.isEmpty())
+        return;
+    const QVariant value = from.value(key);
+    if (to.value(key) != value)
+        to.locate(key, value);
 }
 
 } // namespace
@@ -43,6 +70,7 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
             .setRequired(field.isRequired());
     }
 
+    m_key = keyOf(shared, editable);
     if (shared.isActive()) {
         m_list->open();
         followSharedRow();
@@ -57,7 +85,9 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
         }
     }
 
+    connect(&shared, &Dataset::structureChanged, this, &OwnListQuery::followSharedRead);
     connect(&shared, &Dataset::currentChanged, this, &OwnListQuery::followSharedRow);
+    connect(m_list, &Dataset::currentChanged, this, &OwnListQuery::followListRow);
     if (m_editable)
         for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
             m_hooks << std::pair{m_editable,
@@ -69,26 +99,50 @@ OwnListQuery::~OwnListQuery()
     release();
 }
 
+bool OwnListQuery::recordEdited() const
+{
+    return m_editable && m_editable->isEditing();
+}
+
 // Run while the window's record is being posted or deleted: the shared query's new
 // position must not move the window's list (and with it that record) meanwhile.
 void OwnListQuery::refreshShared()
 {
     if (!m_shared.isActive() || m_shared.isEditing())
         return;
-    const QScopedValueRollback<bool> refreshing(m_refreshingShared, true);
+    const QScopedValueRollback<bool> following(m_following, true);
     m_shared.refresh();
+}
+
+// The shared query was opened or read again (another window's change, a new storeroom):
+// the copy reads its rows again, under its own filter.
+void OwnListQuery::followSharedRead()
+{
+    if (m_released || m_following || !m_shared.isActive() || !m_list->isActive() || recordEdited())
+        return;
+    const QScopedValueRollback<bool> following(m_following, true);
+    try {
+        m_list->refresh();
+    } catch (const std::exception&) {
+        // Not the shared query's failure: the copy keeps the rows it had, and the
+        // window's own refresh reads it again.
+    }
 }
 
 void OwnListQuery::followSharedRow()
 {
-    if (m_released || m_refreshingShared || !m_shared.isActive() || m_shared.isEmpty() ||
-        !m_list->isActive() || m_list->isEmpty() || m_shared.fieldCount() == 0)
+    if (m_released || m_following || recordEdited())
         return;
-    if (m_editable && m_editable->isEditing())
+    const QScopedValueRollback<bool> following(m_following, true);
+    standOnSameRow(m_key, m_shared, *m_list);
+}
+
+void OwnListQuery::followListRow()
+{
+    if (m_released || m_following)
         return;
-    const Field& key = m_shared.fieldAt(0);
-    if (m_list->fieldAt(0).value() != key.value())
-        m_list->locate(key.name(), key.value());
+    const QScopedValueRollback<bool> following(m_following, true);
+    standOnSameRow(m_key, *m_list, m_shared);
 }
 
 void OwnListQuery::release() noexcept

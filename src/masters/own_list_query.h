@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 #include <utility>
 
@@ -14,14 +15,14 @@ class Dataset;
 // select, fields, labels and masks. The window's searches rewrite only the copy, so the
 // pick lists elsewhere that read the shared query keep offering every row.
 //
-// While the copy is in use, the shared query's details (the record the window edits, its
-// detail lists) follow the copy instead, and a record the window posts or deletes is read
-// into the shared query too, so the pick lists offer it at once. release() hands the
-// details back to the shared query.
-//
-// Where the shared query moves to a row the copy lists, the copy moves there too, as the
-// one shared list did (a pick list choosing a row, a caller selecting a record), unless
-// the window's record is being edited. The first column is taken as the rows' key.
+// Everything else stays as with one shared list:
+// - the shared query's details (the record the window edits, its detail lists) follow
+//   the copy while it is in use; release() hands them back;
+// - a record the window posts or deletes is read into the shared query too, so the pick
+//   lists offer it at once; the shared query read again reads the copy again;
+// - the two stand on the same row where the copy lists it (rows named by the column the
+//   record's select takes from the list), except that nothing moves the window's record
+//   while it is edited.
 class OwnListQuery : public QObject {
     Q_OBJECT
 public:
@@ -38,18 +39,24 @@ public:
     void release() noexcept;
 
 private:
+    bool recordEdited() const;
     void refreshShared();
+    void followSharedRead();
     void followSharedRow();
+    void followListRow();
 
     Dataset& m_shared;
     Dataset* m_editable;
     Dataset* m_list;
+    QString m_key;
     // Each detail with the master it followed before (the shared query, or the copy of
     // another window showing the same list).
     QList<std::pair<Dataset*, QPointer<Dataset>>> m_details;
     QList<std::pair<Dataset*, int>> m_hooks;
     bool m_released = false;
-    bool m_refreshingShared = false;
+    // Set while one side follows the other, so the move does not come straight back; and
+    // while the window's own post reads the shared query again.
+    bool m_following = false;
 };
 
 } // namespace kestrin

@@ -1,6 +1,10 @@
 #include "query_filter.h"
 
 #include <QRegularExpression>
+#include <QSet>
+
+#include <cstring>
+#include <utility>
 
 namespace kestrin {
 
@@ -98,14 +102,19 @@ bool isPlainColumn(const QString& expression)
     return column.match(expression).hasMatch();
 }
 
-} // namespace
-
-QMap<QString, QString> selectListExpressions(const QStringList& lines)
-{
+// What the select list names: its expressions ("expression AS NAME", each on one line)
+// and its plain columns ("CLIENT_CODE", "TBL_JOB_CARD.PAID"), by upper-case name.
+struct SelectList {
     QMap<QString, QString> expressions;
+    QSet<QString> columns;
+};
+
+SelectList selectListOf(const QStringList& lines)
+{
+    SelectList select;
     const qsizetype from = mainFromLine(lines);
     if (from <= 0)
-        return expressions;
+        return select;
     static const QRegularExpression head(
         QStringLiteral("^\\s*SELECT(\\s+FIRST\\s+\\d+)?(\\s+SKIP\\s+\\d+)?(\\s+DISTINCT)?"),
         QRegularExpression::CaseInsensitiveOption);
@@ -115,17 +124,32 @@ QMap<QString, QString> selectListExpressions(const QStringList& lines)
         QStringLiteral("^(.*\\S)\\s+AS\\s+([A-Za-z_][A-Za-z0-9_$]*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     for (const QString& item : selectItems(list.join(u'\n'))) {
-        const QRegularExpressionMatch match = named.match(item.trimmed());
+        const QString text = item.trimmed();
+        const QRegularExpressionMatch match = named.match(text);
         if (match.hasMatch())
-            expressions.insert(match.captured(2).toUpper(), oneLine(match.captured(1)));
+            select.expressions.insert(match.captured(2).toUpper(), oneLine(match.captured(1)));
+        else if (isPlainColumn(text))
+            select.columns.insert(text.mid(text.lastIndexOf(u'.') + 1).toUpper());
     }
-    return expressions;
+    return select;
 }
 
-QString resolvedCondition(const QString& condition, const QMap<QString, QString>& expressions)
+// A list name of a joined table's column that the select does not carry under that
+// name: CLIENT_SUBURB is TBL_CLIENT.SUBURB, INSURER_EMAIL is TBL_INSURER.EMAIL.
+QString joinedColumn(const QString& name)
 {
-    if (expressions.isEmpty())
-        return condition;
+    for (const auto& [prefix, table] :
+         {std::pair{"CLIENT_", "TBL_CLIENT."}, std::pair{"INSURER_", "TBL_INSURER."}})
+        if (name.startsWith(QLatin1String(prefix)) && name.size() > qsizetype(strlen(prefix)))
+            return QLatin1String(table) + name.mid(qsizetype(strlen(prefix)));
+    return {};
+}
+
+// The condition with every list column name that names an expression of the select list
+// replaced by the expression, and every prefixed name of a joined table's column that
+// is not a column of the select by that column. Quoted text and qualified names stay.
+QString resolvedCondition(const QString& condition, const SelectList& select)
+{
     QString result;
     for (qsizetype i = 0; i < condition.size();) {
         const QChar c = condition[i];
@@ -135,7 +159,7 @@ QString resolvedCondition(const QString& condition, const QMap<QString, QString>
             i = end;
             continue;
         }
-        if (!isIdentifierStart(c)) {
+        if (!isIdentifierStart(c) || (i > 0 && isIdentifierChar(condition[i - 1]))) {
             result += c;
             ++i;
             continue;
@@ -144,24 +168,31 @@ QString resolvedCondition(const QString& condition, const QMap<QString, QString>
         while (end < condition.size() && isIdentifierChar(condition[end]))
             ++end;
         const QString name = condition.mid(i, end - i);
-        // A qualified name (TBL_CLIENT.CITY) names a table's own column.
-        const bool qualified = (i > 0 && condition[i - 1] == u'.') ||
-                               (end < condition.size() && condition[end] == u'.');
-        const auto expression = expressions.constFind(name.toUpper());
-        if (qualified || expression == expressions.constEnd())
-            result += name;
-        else if (isPlainColumn(*expression))
-            result += *expression;
-        else
-            result += u'(' + *expression + u')';
         i = end;
+        // A qualified name (TBL_CLIENT.CITY) names a table's own column.
+        const bool qualified =
+            (result.endsWith(u'.')) || (end < condition.size() && condition[end] == u'.');
+        const QString upper = name.toUpper();
+        const auto expression = select.expressions.constFind(upper);
+        if (qualified) {
+            result += name;
+        } else if (expression != select.expressions.constEnd()) {
+            result += isPlainColumn(*expression) ? *expression : u'(' + *expression + u')';
+        } else if (const QString joined = joinedColumn(name);
+                   !joined.isEmpty() && !select.columns.contains(upper)) {
+            result += joined;
+        } else {
+            result += name;
+        }
     }
     return result;
 }
 
+} // namespace
+
 QStringList filteredQueryLines(QStringList lines, const QString& condition)
 {
-    const QString cond = resolvedCondition(condition, selectListExpressions(lines));
+    const QString cond = resolvedCondition(condition, selectListOf(lines));
 
     const qsizetype from = mainFromLine(lines);
     qsizetype filterLine = -1;

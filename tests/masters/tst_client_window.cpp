@@ -259,7 +259,7 @@ private slots:
         addClient(app, 3, "Cloete");
         Tfrm_Client window(app.context);
         window.show();
-        window.clientList()->dataset()->moveTo(1);
+        app.data.qry_Client->moveTo(1);
         QCOMPARE(window.form().Surname->text(), "Brown");
 
         window.act_Edit->trigger();
@@ -269,7 +269,7 @@ private slots:
         type(window.form().Name, "beatrix");
         window.act_Save->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
-        QCOMPARE(window.clientList()->dataset()->recNo(), 1);
+        QCOMPARE(app.data.qry_Client->recNo(), 1);
         QCOMPARE(window.form().Name->text(), "Beatrix");
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT"),
                  QStringList{"edited client|Beatrix Brown"});
@@ -320,7 +320,7 @@ private slots:
                  "(3, 'S3', 'Roof', 1)");
         Tfrm_Client window(app.context);
         window.show();
-        window.clientList()->dataset()->moveTo(1);
+        app.data.qry_Client->moveTo(1);
         QCOMPARE(window.geyserList()->footerText(), "2 Records");
 
         app.messages.answer({MessageAnswer::No});
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(app.messages.texts(), QStringList{"Are you sure you want to delete this record?"});
         QCOMPARE(count(app, "TBL_CLIENT"), "2");
 
-        window.clientList()->dataset()->moveTo(1);
+        app.data.qry_Client->moveTo(1);
         app.messages.clear();
         app.messages.answer({MessageAnswer::Yes});
         window.act_Delete->trigger();
@@ -338,7 +338,7 @@ private slots:
         QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT"),
                  QStringList{"deleted client|Ann Brown"});
         QCOMPARE(window.clientList()->footerText(), "1 Records");
-        QCOMPARE(window.clientList()->dataset()->recNo(), 0);
+        QCOMPARE(app.data.qry_Client->recNo(), 0);
     }
 
     void aClientWithJobsIsKept()

@@ -14,6 +14,7 @@
 #include "masters/client_window.h"
 #include "masters/insurer_window.h"
 #include "masters/plumber_window.h"
+#include "masters/record_window.h"
 #include "masters/supplier_window.h"
 #include "stock/inventory_window.h"
 
@@ -297,6 +298,9 @@ private slots:
                                               << "WHERE ((CLIENT_CODE = 'C1'))";
         QTest::newRow("the key") << "WHERE ((CLIENT_ID = 7))"
                                  << "WHERE ((CLIENT_ID = 7))";
+        QTest::newRow("joined table's column by its prefix")
+            << "WHERE ((CLIENT_SUBURB = 'x') OR (INSURER_ID = 1))"
+            << "WHERE ((TBL_CLIENT.SUBURB = 'x') OR (TBL_INSURER.ID = 1))";
         QTest::newRow("joined table's column") << "WHERE ((CLIENT_CITY = 'Paarl'))"
                                                << "WHERE ((TBL_CLIENT.CITY = 'Paarl'))";
         QTest::newRow("expression")
@@ -481,41 +485,88 @@ private slots:
     }
 
     // Selecting a record in the shared list selects it in the window too, as long as the
-    // window lists it and its record is not being edited.
-    void sharedListMovesTheWindowsList()
+    // window lists it and its record is not being edited; and the other way round.
+    void listsStandOnTheSameRow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value"); // a search that leaves the target only
+        QTest::newRow("clients") << "client"
+                                 << "SURNAME"
+                                 << "Adams";
+        QTest::newRow("insurers") << "insurer"
+                                  << "COMPANY"
+                                  << "Acme Insure";
+        QTest::newRow("employees") << "employee"
+                                   << "SURNAME"
+                                   << "Dlamini";
+        QTest::newRow("suppliers") << "supplier"
+                                   << "COMPANY"
+                                   << "Pipes Inc";
+        QTest::newRow("inventory") << "inventory"
+                                   << "STOCK_CODE"
+                                   << "CU15";
+    }
+    void listsStandOnTheSameRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        test::AppFixture app;
+        const ListRows rows = seed(app, list);
+        QVERIFY(rows.target != rows.other);
+        SearchedList searched = openList(app, list);
+        Dataset& shared = *searched.shared;
+        Dataset& shown = *searched.grid->dataset();
+        Dataset& record = *searched.record;
+        auto* window = static_cast<RecordWindow*>(searched.window.get());
+
+        for (int row : {rows.other, rows.target}) {
+            QVERIFY(shared.locate(rows.key, row));
+            QCOMPARE(record.field(rows.key).asInt(), row);
+            QCOMPARE(shown.field(rows.key).asInt(), row);
+        }
+        QVERIFY(shown.locate(rows.key, rows.other));
+        QCOMPARE(shared.field(rows.key).asInt(), rows.other);
+
+        window->act_Edit->trigger();
+        QVERIFY(shared.locate(rows.key, rows.target));
+        QCOMPARE(record.state(), DatasetState::Edit);
+        QCOMPARE(record.field(rows.key).asInt(), rows.other);
+        window->act_Cancel->trigger();
+
+        QString refusal;
+        QVERIFY2(search(searched, field, "equals", value, &refusal), qPrintable(refusal));
+        QCOMPARE(shown.recordCount(), 1);
+        QVERIFY(shared.locate(rows.key, rows.other)); // not listed in the window
+        QCOMPARE(record.field(rows.key).asInt(), rows.target);
+        QVERIFY(app.messages.shown.isEmpty());
+    }
+
+    // A window opens on the row the shared list stands on; what it saves is offered at
+    // once by the shared list, and reading the shared list again reads the window's too.
+    void sharedListKeepsUpWithTheWindow()
     {
         test::AppFixture app;
         const ListRows rows = seedInsurers(app);
         Dataset& shared = *app.data.qry_Insurer;
         QVERIFY(shared.locate(rows.key, rows.other));
         SearchedList insurers = openList(app, "insurer");
+        auto* window = static_cast<RecordWindow*>(insurers.window.get());
         Dataset& record = *insurers.record;
-        QCOMPARE(record.field(rows.key).asInt(), rows.other); // opens where the list stood
+        QCOMPARE(record.field(rows.key).asInt(), rows.other);
 
-        QVERIFY(shared.locate(rows.key, rows.target));
-        QCOMPARE(record.field(rows.key).asInt(), rows.target);
-
-        auto* tabbed = static_cast<Tfrm_Insurer*>(insurers.window.get());
-        tabbed->act_Edit->trigger();
-        QVERIFY(shared.locate(rows.key, rows.other));
-        QCOMPARE(record.state(), DatasetState::Edit);
-        QCOMPARE(record.field(rows.key).asInt(), rows.target);
-        tabbed->act_Cancel->trigger();
-
-        // A new insurer saved in the window is found through the shared list at once.
-        tabbed->Act_New->trigger();
+        window->Act_New->trigger();
         record.field("COMPANY").setValue("Santam");
-        tabbed->act_Save->trigger();
+        window->act_Save->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
         QVERIFY(shared.locate("COMPANY", "Santam"));
         QCOMPARE(record.field("COMPANY").asString(), "Santam");
 
-        QString refusal;
-        QVERIFY2(search(insurers, "COMPANY", "equals", "Acme Insure", &refusal),
-                 qPrintable(refusal));
-        QVERIFY(shared.locate(rows.key, rows.other)); // not listed in the window
-        QCOMPARE(record.field(rows.key).asInt(), rows.target);
-        QVERIFY(app.messages.shown.isEmpty());
+        run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (103, 'Zurich')");
+        reopen(&shared);
+        QVERIFY(insurers.grid->dataset()->locate("COMPANY", "Zurich"));
+        QCOMPARE(record.field("COMPANY").asString(), "Zurich");
     }
 
     // The employee window also opens beside the job card, so two may stand at once: the

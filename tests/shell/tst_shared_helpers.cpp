@@ -23,8 +23,6 @@ namespace {
 const QStringList jobListLines = {
     "SELECT FIRST 100",
     "  TBL_JOB_CARD.JOB_CARD_ID,",
-    "  TBL_CLIENT.CITY AS CLIENT_CITY,",
-    "  TBL_INSURER.COMPANY AS INSURER_COMPANY,",
     "  (SELECT FIRST 1 E.NAME",
     "   FROM TBL_EMPLOYEE E",
     "   WHERE E.EMPLOYEE_ID = 1) AS EMPLOYEE_NAME",
@@ -139,8 +137,7 @@ private slots:
             app.messages.texts(),
             QStringList{"Kestrin has encountered an error while trying to search by this field"});
         QCOMPARE(app.messages.shown[0].kind, MessageKind::Information);
-        // a real column of two joined tables, not a list column: left as it is
-        QVERIFY(app.desktop.clipboard.contains("WHERE (INSURER_ID = 1)"));
+        QVERIFY(app.desktop.clipboard.contains("WHERE (TBL_INSURER.ID = 1)"));
         QCOMPARE(app.desktop.clipboard, jobs.selectText());
 
         app.messages.clear();

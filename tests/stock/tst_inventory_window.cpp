@@ -83,9 +83,9 @@ private slots:
         QCOMPARE(window.itemList()->footerText(), "2 Records");
         selectItem(window, item);
 
-        QCOMPARE(window.itemList()->dataset()->field("QOH").displayText(), onHand);
+        QCOMPARE(app.data.qry_Inventory->field("QOH").displayText(), onHand);
         QCOMPARE(window.quantityOnHandEdit()->text(), onHand);
-        const Field& last = window.itemList()->dataset()->field("LAST_COST_PRICE");
+        const Field& last = app.data.qry_Inventory->field("LAST_COST_PRICE");
         QCOMPARE(last.isNull(), lastCost.isNull());
         if (!lastCost.isNull())
             QCOMPARE(last.displayText(), lastCost.toString());
@@ -175,7 +175,7 @@ private slots:
                  QStringList{"cu15|Copper pipe 15mm|35.50|52.00|Material"});
         // the list comes back to the item just saved
         QCOMPARE(window.itemList()->footerText(), "2 Records");
-        QCOMPARE(window.itemList()->dataset()->field("STOCK_CODE").asString(), "cu15");
+        QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
         QCOMPARE(window.quantityOnHandEdit()->text(), "0.00");
 
         window.act_Edit->trigger();
@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(
             app.column("SELECT '' || SELLING_PRICE FROM TBL_INVENTORY WHERE STOCK_CODE = 'cu15'"),
             QStringList{"55.00"});
-        QCOMPARE(window.itemList()->dataset()->field("STOCK_CODE").asString(), "cu15");
+        QCOMPARE(app.data.qry_Inventory->field("STOCK_CODE").asString(), "cu15");
         QCOMPARE(auditRows(app), (QStringList{"created inventory|cu15", "edited inventory|cu15"}));
     }
 
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(app.messages.texts(), QStringList{"There are no records to delete."});
 
         const int item = addItem(app, "E15");
-        reopen(window.itemList()->dataset());
+        reopen(app.data.qry_Inventory);
         app.messages.clear();
         app.messages.answer({MessageAnswer::No});
         window.act_Delete->trigger();
