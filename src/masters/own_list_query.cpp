@@ -88,10 +88,11 @@ OwnListQuery::OwnListQuery(Dataset& shared, Dataset* editable, const QList<Datas
     connect(&shared, &Dataset::structureChanged, this, &OwnListQuery::followSharedRead);
     connect(&shared, &Dataset::currentChanged, this, &OwnListQuery::followSharedRow);
     connect(m_list, &Dataset::currentChanged, this, &OwnListQuery::followListRow);
+    connect(m_list, &Dataset::structureChanged, this, &OwnListQuery::refreshShared);
     if (m_editable)
         for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
-            m_hooks << std::pair{m_editable,
-                                 m_editable->addHook(event, [this](Dataset&) { refreshShared(); })};
+            m_hooks << std::pair{
+                m_editable, m_editable->addHook(event, [this](Dataset&) { m_sharedStale = true; })};
 }
 
 OwnListQuery::~OwnListQuery()
@@ -104,12 +105,15 @@ bool OwnListQuery::recordEdited() const
     return m_editable && m_editable->isEditing();
 }
 
-// Run while the window's record is being posted or deleted: the shared query's new
-// position must not move the window's list (and with it that record) meanwhile.
+// After the window posted or deleted its record: once the window reads its list again,
+// which it does when the save or delete went through as a whole, the shared query reads
+// its rows again too. Its new position does not move the window's list meanwhile.
 void OwnListQuery::refreshShared()
 {
-    if (!m_shared.isActive() || m_shared.isEditing())
+    if (!m_sharedStale || m_released || !m_list->isActive() || !m_shared.isActive() ||
+        m_shared.isEditing())
         return;
+    m_sharedStale = false;
     const QScopedValueRollback<bool> following(m_following, true);
     m_shared.refresh();
 }

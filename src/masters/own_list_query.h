@@ -18,8 +18,9 @@ class Dataset;
 // Everything else stays as with one shared list:
 // - the shared query's details (the record the window edits, its detail lists) follow
 //   the copy while it is in use; release() hands them back;
-// - a record the window posts or deletes is read into the shared query too, so the pick
-//   lists offer it at once; the shared query read again reads the copy again;
+// - a record the window posts or deletes is read into the shared query too when the
+//   window reads its list again, so the pick lists offer it at once; the shared query
+//   read again reads the copy again;
 // - the two stand on the same row where the copy lists it (rows named by the column the
 //   record's select takes from the list), except that nothing moves the window's record
 //   while it is edited.
@@ -57,6 +58,9 @@ private:
     // Set while one side follows the other, so the move does not come straight back; and
     // while the window's own post reads the shared query again.
     bool m_following = false;
+    // The window posted or deleted its record; the shared query reads its rows again
+    // with the window's list.
+    bool m_sharedStale = false;
 };
 
 } // namespace kestrin
