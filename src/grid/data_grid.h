@@ -89,7 +89,7 @@ public:
     // changes it.
     QString filterSql() const { return m_filterSql; }
     // Sets SQL the window wrote itself; the editor then starts without
-    // conditions.
+    // conditions, and the stored layout does not keep it.
     void setFilterSql(const QString& sql);
     const GridFilter& filter() const;
     // Throws FilterError when a condition cannot be written as SQL.

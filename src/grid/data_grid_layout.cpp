@@ -48,8 +48,10 @@ void DataGrid::storeLayout(QSettings& settings) const
     settings.setValue(QStringLiteral("GroupField"), groupField());
 
     if (m_storeFilter) {
-        settings.setValue(QStringLiteral("Filter"), m_filterSql);
+        // Only a filter the user built in the editor is kept; SQL a window set itself (the
+        // job list's quick filters) would narrow the list at the next start unasked.
         const GridFilter& kept = filter();
+        settings.setValue(QStringLiteral("Filter"), kept.isEmpty() ? QString() : m_filterSql);
         settings.setValue(QStringLiteral("FilterJoin"), filterJoinText(kept.join));
         settings.beginWriteArray(conditionArray, int(kept.conditions.size()));
         for (int i = 0; i < kept.conditions.size(); ++i) {
@@ -102,11 +104,10 @@ void DataGrid::restoreLayout(QSettings& settings)
         }
         settings.endArray();
         // Conditions are written to SQL again rather than trusting the stored text;
-        // the stored text is used as it is only when there are no conditions to
-        // write.
+        // stored text without conditions (a quick filter kept by older builds) is
+        // dropped.
         try {
-            applyFilter(kept, kept.isEmpty() ? settings.value(QStringLiteral("Filter")).toString()
-                                             : kept.toSql(filterColumns()));
+            applyFilter(kept, kept.toSql(filterColumns()));
         } catch (const FilterError&) {
             // A layout from a list whose columns have since changed: start
             // unfiltered.

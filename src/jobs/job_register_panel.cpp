@@ -295,8 +295,9 @@ QVariant JobRegisterPanel::rowColour(int datasetRow) const
 void JobRegisterPanel::showOnly(JobListFilter filter)
 {
     const QString condition = jobFilterCondition(filter);
-    // The grid keeps the condition as its filter, so the stored layout brings it back.
-    m_grid->setFilterSql(condition);
+    // A quick filter replaces the search but is not the list's own filter: the stored
+    // layout keeps only what Search set, so the next start shows every job.
+    m_grid->setFilterSql(QString());
     filterBy(condition);
 }
 

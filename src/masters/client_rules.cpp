@@ -79,7 +79,7 @@ const QStringList& clientListColumns()
     static const QStringList columns = {
         "ADDRESS", "SUBURB",      "CITY",    "TELEPHONE_HOME", "TELEPHONE_WORK", "FAX",
         "CELL",    "NAME",        "SURNAME", "COMPANY",        "EMAIL",          "ID_NO",
-        "VAT_REG", "POSTAL_CODE", "TITLE",   "PROVINCE",       "CLIENT_CODE"};
+        "VAT_REG", "POSTAL_CODE", "TITLE",   "PROVINCE",       "CLIENT_ID"};
     return columns;
 }
 

@@ -62,7 +62,8 @@ void labelClientColumns(DataAccess& data)
                                                    {"POSTAL_CODE", "Postal Code"},
                                                    {"TITLE", "Title"},
                                                    {"PROVINCE", "Province"},
-                                                   {"CLIENT_CODE", "Client No."}};
+                                                   {"CLIENT_ID", "Client No."},
+                                                   {"CLIENT_CODE", "Code"}};
     labelColumns(data.qry_Client, client);
     labelColumns(data.qry_Job_Client, {{"CLIENT_ID", "Client No."},
                                        {"JOB_TYPE", "Job Type"},
@@ -96,6 +97,7 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
         if (!dataset->isActive())
             dataset->open();
     labelClientColumns(data);
+    m_clientQuery = ownListQuery(data.qry_Client);
 
     act_Geyser->setIcon(themeIcon(QStringLiteral("go-next"), QStyle::SP_ArrowRight));
     toolBar()->addSeparator();
@@ -113,7 +115,7 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     layout->addWidget(m_tabs, 1);
 
     setEditWidgets({m_form.primary, m_form.notesGroup}, m_form.Title);
-    setList(m_clientInfo, data.qry_Client);
+    setList(m_clientInfo, m_clientQuery);
     // The geyser button is a toolbar button: it follows the list's enabled state.
     m_clientInfo->installEventFilter(this);
     act_SMS->setEnabled(false);
@@ -151,7 +153,7 @@ QWidget* Tfrm_Client::buildMainTab()
     auto* tab = new QWidget;
 
     m_clientInfo = new QGroupBox(QStringLiteral("Client Info"), tab);
-    m_clients = new DataGrid(data.qry_Client, clientListColumns(), m_clientInfo);
+    m_clients = new DataGrid(m_clientQuery, clientListColumns(), m_clientInfo);
     m_clients->setObjectName(QStringLiteral("grd_Client"));
     m_clients->setToolTip(QStringLiteral("The list of the clients"));
     m_clients->setListName(QStringLiteral("Client"), true);
@@ -174,7 +176,7 @@ QWidget* Tfrm_Client::buildMainTab()
     infoLayout->addWidget(details, 2);
 
     // Search and Show All run along the top of the list.
-    QGroupBox* search = createSearchGroup(m_clients, data.qry_Client, false);
+    QGroupBox* search = createSearchGroup(m_clients, m_clientQuery, false);
     delete search->layout();
     auto* searchLayout = new QHBoxLayout(search);
     for (QToolButton* button : search->findChildren<QToolButton*>()) {
@@ -278,7 +280,7 @@ void Tfrm_Client::normaliseRecord()
     for (const auto& [name, text] : written)
         client.field(QLatin1String(name)).setAsString(text);
     // An edited client comes back to its row; a new one leaves the list at its first row.
-    m_returnToRow = client.state() == DatasetState::Edit ? context().data.qry_Client->recNo() : -1;
+    m_returnToRow = client.state() == DatasetState::Edit ? m_clientQuery->recNo() : -1;
 }
 
 QString Tfrm_Client::auditRecordText() const
@@ -300,7 +302,7 @@ bool Tfrm_Client::referenceCheck()
 
 void Tfrm_Client::refreshList()
 {
-    Dataset* list = context().data.qry_Client;
+    Dataset* list = m_clientQuery;
     const int row = m_returnToRow;
     m_returnToRow = -1;
     list->close();
@@ -312,7 +314,7 @@ void Tfrm_Client::refreshList()
 void Tfrm_Client::openGeysers()
 {
     // Geysers belong to a client: without one there is nothing to add them to.
-    if (context().data.qry_Client->isEmpty() || editable()->isEmpty())
+    if (m_clientQuery->isEmpty() || editable()->isEmpty())
         return;
     runRecordWindowModally(context(), new Tfrm_Geyser(context()), false);
 }

@@ -52,6 +52,7 @@ private:
     QWidget* buildMainTab();
 
     QTabWidget* m_tabs;
+    Dataset* m_clientQuery = nullptr; // the list's own copy of qry_Client
     ClientForm m_form;
     DataGrid* m_clients = nullptr;
     DataGrid* m_jobs = nullptr;

@@ -78,7 +78,7 @@ Tfrm_Insurer::Tfrm_Insurer(AppContext& context, QWidget* parent)
 
 QWidget* Tfrm_Insurer::createListTab()
 {
-    Dataset* list = context().data.qry_Insurer;
+    Dataset* list = listQuery();
     for (int i = 0; i < listColumns.size(); ++i)
         list->defineField(listColumns[i]).setLabel(listCaptions[i]);
 

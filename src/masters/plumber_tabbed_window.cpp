@@ -11,12 +11,13 @@ using namespace people;
 TabbedRecordWindow::TabbedRecordWindow(AppContext& context, const QString& className,
                                        const QString& caption, Dataset* editable,
                                        Dataset* listQuery, QWidget* parent)
-    : RecordWindow(context, className, caption, editable, parent), m_tabs(new QTabWidget(this)),
-      m_listQuery(listQuery)
+    : RecordWindow(context, className, caption, editable, parent), m_tabs(new QTabWidget(this))
 {
     for (Dataset* data : {listQuery, editable})
         if (!data->isActive())
             data->open();
+    // The list reads its own copy, so its searches leave the shared pick lists whole.
+    m_listQuery = ownListQuery(listQuery);
 }
 
 // The bookmark is the list row's position: after the reload the same position is

@@ -24,6 +24,7 @@ public:
     void refreshList() override;
 
 protected:
+    // The window's own copy of the shared list query it was given.
     Dataset* listQuery() const { return m_listQuery; }
     void addField(const QString& field, QWidget* widget) { m_fields.insert(field, widget); }
     void setFieldsTab(QWidget* tab) { m_fieldsTab = tab; }
@@ -33,7 +34,7 @@ protected:
 
 private:
     QTabWidget* m_tabs;
-    Dataset* m_listQuery;
+    Dataset* m_listQuery = nullptr;
     QWidget* m_fieldsTab = nullptr;
     QHash<QString, QWidget*> m_fields;
 };

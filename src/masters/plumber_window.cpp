@@ -64,7 +64,7 @@ Tfrm_Plumber::Tfrm_Plumber(AppContext& context, QWidget* parent)
 
 QWidget* Tfrm_Plumber::createListTab()
 {
-    Dataset* list = context().data.qry_Employee;
+    Dataset* list = listQuery();
     for (int i = 0; i < listColumns.size(); ++i)
         list->defineField(listColumns[i]).setLabel(listCaptions[i]);
 

@@ -4,6 +4,7 @@
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
+#include "own_list_query.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
 #include "platform/window_action.h"
@@ -62,7 +63,13 @@ RecordWindow::RecordWindow(AppContext& context, const QString& className, const 
     updateActions();
 }
 
-RecordWindow::~RecordWindow() = default;
+RecordWindow::~RecordWindow()
+{
+    // The shared query's details go back to it while the widgets bound to them still
+    // stand.
+    if (m_ownList)
+        m_ownList->release();
+}
 
 void RecordWindow::setEditWidgets(const QList<QWidget*>& widgets, QWidget* first)
 {
@@ -73,10 +80,19 @@ void RecordWindow::setEditWidgets(const QList<QWidget*>& widgets, QWidget* first
     updateActions();
 }
 
+Dataset* RecordWindow::ownListQuery(Dataset* shared)
+{
+    m_ownList = new OwnListQuery(*shared, m_editable, m_context.data.datasets(), this);
+    return m_ownList->list();
+}
+
 void RecordWindow::setList(QWidget* list, Dataset* listDataset)
 {
     m_list = list;
     m_listDataset = listDataset;
+    // The copy goes after the list that shows it.
+    if (m_ownList && listDataset == m_ownList->list())
+        m_ownList->setParent(list);
     updateActions();
 }
 

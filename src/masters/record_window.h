@@ -13,6 +13,7 @@ namespace kestrin {
 struct AppContext;
 class Dataset;
 class DataGrid;
+class OwnListQuery;
 
 // The shape every master-data window shares: a toolbar with New, Edit, Delete, Save and
 // Cancel, a list of the records and edit fields bound to the current record of a shared
@@ -57,6 +58,10 @@ protected:
     AppContext& context() const { return m_context; }
     // Widgets enabled only in edit mode, and the one that takes the focus first.
     void setEditWidgets(const QList<QWidget*>& widgets, QWidget* first);
+    // The window's own copy of a shared list query, for its list: searches narrow the copy
+    // only, and the shared query's details follow the copy while the window lives (see
+    // OwnListQuery). Hand the copy to setList, whose widget then keeps it.
+    Dataset* ownListQuery(Dataset* shared);
     // The list: disabled in edit mode; its dataset is the one refreshed after Save/Delete.
     void setList(QWidget* list, Dataset* listDataset);
     // Lists whose layout is kept under Software\Kestrin\Columns\<list name>.
@@ -106,6 +111,7 @@ private:
     QList<QPointer<QWidget>> m_editWidgets;
     QPointer<QWidget> m_firstEditWidget;
     QList<DataGrid*> m_keptGrids;
+    QPointer<OwnListQuery> m_ownList;
     QToolBar* m_toolBar;
     Mode m_mode = Mode::Browse;
     bool m_layoutsRestored = false;

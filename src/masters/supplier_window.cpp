@@ -65,7 +65,7 @@ Tfrm_Supplier::Tfrm_Supplier(AppContext& context, QWidget* parent)
 
 QWidget* Tfrm_Supplier::createListTab()
 {
-    Dataset* list = context().data.qry_Supplier;
+    Dataset* list = listQuery();
     for (int i = 0; i < listColumns.size(); ++i)
         list->defineField(listColumns[i]).setLabel(listCaptions[i]);
 

@@ -35,7 +35,7 @@ void label(Dataset* dataset, const QList<std::pair<const char*, const char*>>& l
 Tfrm_Inventory::Tfrm_Inventory(AppContext& context, QWidget* parent)
     : RecordWindow(context, QStringLiteral("Tfrm_Inventory"), QStringLiteral("Inventory"),
                    context.data.dt_Inventory, parent),
-      m_list(context.data.qry_Inventory),
+      m_list(ownListQuery(context.data.qry_Inventory)),
       m_movements(new Dataset(QStringLiteral("qry_Inv_Trans_Item"), this)),
       m_tabs(new QTabWidget(this))
 {
@@ -62,8 +62,10 @@ Tfrm_Inventory::Tfrm_Inventory(AppContext& context, QWidget* parent)
                         {"SUPPLIER", "Supplier"}});
     m_movements->setMaster(m_list);
 
-    if (!m_list->isActive())
+    if (!m_list->isActive()) {
+        context.data.qry_Inventory->open();
         m_list->open();
+    }
     if (!m_movements->isActive())
         m_movements->open();
     if (!editable()->isActive())

@@ -3,6 +3,8 @@
 
 #include "job_test_support.h"
 
+#include "data/workstation_settings.h"
+#include "jobs/job_card_window.h"
 #include "jobs/job_register.h"
 #include "jobs/job_register_panel.h"
 
@@ -21,6 +23,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -30,9 +33,6 @@ using namespace kestrin;
 using test::run;
 
 namespace {
-
-const QString searchError =
-    QStringLiteral("Kestrin has encountered an error while trying to search by this field");
 
 struct Job {
     int id;
@@ -338,11 +338,76 @@ private slots:
         QCOMPARE(shownJobs(jobs).size(), 2);
         QCOMPARE(panel.grid()->filterSql(), "");
 
-        // The name is worked out in the select list, so the server cannot search by it.
+        // A name worked out in the select list is searched by its expression.
         search("EMPLOYEE_NAME", "Sipho Dlamini");
-        QCOMPARE(app.messages.texts(), QStringList{searchError});
-        QCOMPARE(app.desktop.clipboard, jobs.selectText());
-        QVERIFY(app.desktop.clipboard.contains("WHERE ((EMPLOYEE_NAME = 'Sipho Dlamini'))"));
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        QCOMPARE(shownJobs(jobs), QStringList{"2"});
+        QCOMPARE(whereLines(jobs).size(), 1);
+    }
+
+    // Only the list's own Search filter is kept with its layout; a quick filter is not,
+    // so the next start shows every job again.
+    void layoutKeepsOnlyTheSearch()
+    {
+        test::AppFixture app;
+        addCrew(app);
+        for (const Job& job : statusJobs)
+            addJob(app, job, job.id == 2 ? "Ceres" : "Paarl");
+        Dataset& jobs = *app.data.qry_Job_Card;
+        const QStringList started = jobs.sql();
+        // Opens the window as a fresh start of the program would: the list's select as
+        // it ships, then the layout the user left.
+        const auto start = [&](auto&& use) {
+            jobs.close();
+            jobs.setSql(started);
+            Tfrm_Job_Card window(app.context);
+            window.resize(1280, 760);
+            window.show();
+            use(*window.registerPanel());
+            window.close();
+        };
+        const auto searchCity = [](JobRegisterPanel& panel, const QString& city) {
+            click(panel, panel.act_Filter);
+            FilterEditorDialog* editor = panel.grid()->filterEditor();
+            QVERIFY(editor);
+            editor->columnBox(0)->setCurrentIndex(editor->columnBox(0)->findData("CLIENT_CITY"));
+            editor->operatorBox(0)->setCurrentIndex(editor->operatorBox(0)->findText("equals"));
+            QTest::keyClicks(editor->valueEdit(0), city);
+            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        };
+        const QString ceres = "WHERE ((TBL_CLIENT.CITY = 'Ceres'))";
+
+        start([&](JobRegisterPanel& panel) {
+            click(panel, panel.act_Paid);
+            QCOMPARE(shownJobs(jobs), QStringList{"4"});
+        });
+        start([&](JobRegisterPanel& panel) {
+            QVERIFY(whereLines(jobs).isEmpty());
+            QCOMPARE(shownJobs(jobs).size(), 5);
+            searchCity(panel, "Ceres");
+            QCOMPARE(shownJobs(jobs), QStringList{"2"});
+        });
+        start([&](JobRegisterPanel& panel) {
+            QCOMPARE(whereLines(jobs), QStringList{ceres});
+            QCOMPARE(shownJobs(jobs), QStringList{"2"});
+            // a quick filter replaces the search, and is not kept either
+            click(panel, panel.act_Cancelled);
+            QCOMPARE(shownJobs(jobs), QStringList{"5"});
+        });
+        start([&](JobRegisterPanel&) {
+            QVERIFY(whereLines(jobs).isEmpty());
+            QCOMPARE(shownJobs(jobs).size(), 5);
+        });
+        // A quick filter an older build kept as bare text is not applied either.
+        {
+            std::unique_ptr<QSettings> settings(newKestrinSettings());
+            settings->setValue("Columns/Job_Card/Job_Card/Filter", "WHERE (Cancelled = 'Yes')");
+        }
+        start([&](JobRegisterPanel&) {
+            QVERIFY(whereLines(jobs).isEmpty());
+            QCOMPARE(shownJobs(jobs).size(), 5);
+        });
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
     }
 
     void crewUnderEachJob()
