@@ -3,7 +3,7 @@
 #include "database/statement.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -14,21 +14,17 @@ class TestPasswordHash : public QObject {
 private slots:
     void hashesAreSaltedAndVerify()
     {
-        try {
-            const QString first = hashPassword("qorvu");
-            const QString second = hashPassword("qorvu");
-            QVERIFY(isPasswordHash(first));
-            QVERIFY(first != second); // salted
-            QVERIFY(!first.contains("qorvu"));
-            QVERIFY(verifyPassword("qorvu", first));
-            QVERIFY(!verifyPassword("Qorvu", first));
-            QVERIFY(!verifyPassword("qorvu ", first));
-            QVERIFY(!verifyPassword("", first));
-            QVERIFY(!passwordNeedsRehash(first));
-            QVERIFY(first.size() <= 128); // fits TBL_USER.USER_PASSWORD
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        const QString first = hashPassword("qorvu");
+        const QString second = hashPassword("qorvu");
+        QVERIFY(isPasswordHash(first));
+        QVERIFY(first != second); // salted
+        QVERIFY(!first.contains("qorvu"));
+        QVERIFY(verifyPassword("qorvu", first));
+        QVERIFY(!verifyPassword("Qorvu", first));
+        QVERIFY(!verifyPassword("qorvu ", first));
+        QVERIFY(!verifyPassword("", first));
+        QVERIFY(!passwordNeedsRehash(first));
+        QVERIFY(first.size() <= 128); // fits TBL_USER.USER_PASSWORD
     }
 
     void legacyClearTextIsComparedExactly_data()
@@ -42,38 +38,29 @@ private slots:
     }
     void legacyClearTextIsComparedExactly()
     {
-        try {
-            QFETCH(QString, typed);
-            QFETCH(bool, accepted);
-            QVERIFY(!isPasswordHash("secret"));
-            QCOMPARE(verifyPassword(typed, "secret"), accepted);
-            QVERIFY(passwordNeedsRehash("secret"));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        QVERIFY(!isPasswordHash("secret"));
+        QCOMPARE(verifyPassword(typed, "secret"), accepted);
+        QVERIFY(passwordNeedsRehash("secret"));
     }
 
     void seededAdminHoldsTheHashOfTheDefaultPassword()
     {
-        try {
-            test::TestDatabase database;
-            db::Connection connection = db::Connection::attach(database.params());
-            db::Transaction tr(connection);
-            db::Statement s(
-                connection, tr,
-                "SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
-            s.open();
-            QVERIFY(s.fetch());
-            const QString stored = s.value(0).toString();
-            QCOMPARE(s.value(1).toString(), "Admin");
-            QVERIFY(isPasswordHash(stored));
-            QVERIFY(verifyPassword("qorvu", stored));
-            QVERIFY(!verifyPassword("QORVU", stored));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        test::TestDatabase database;
+        db::Connection connection = db::Connection::attach(database.params());
+        db::Transaction tr(connection);
+        db::Statement s(connection, tr,
+                        "SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
+        s.open();
+        QVERIFY(s.fetch());
+        const QString stored = s.value(0).toString();
+        QCOMPARE(s.value(1).toString(), "Admin");
+        QVERIFY(isPasswordHash(stored));
+        QVERIFY(verifyPassword("qorvu", stored));
+        QVERIFY(!verifyPassword("QORVU", stored));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPasswordHash)
+KESTRIN_TEST_GUILESS_MAIN(TestPasswordHash)
 #include "tst_password_hash.moc"

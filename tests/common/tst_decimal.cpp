@@ -1,5 +1,5 @@
 #include "common/decimal.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -21,13 +21,9 @@ private slots:
     }
     void parseAndPrint()
     {
-        try {
-            QFETCH(QString, text);
-            QFETCH(QString, printed);
-            QCOMPARE(Decimal::fromString(text).toString(), printed);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(QString, text);
+        QFETCH(QString, printed);
+        QCOMPARE(Decimal::fromString(text).toString(), printed);
     }
 
     void rejectsNonNumbers_data()
@@ -38,35 +34,24 @@ private slots:
     }
     void rejectsNonNumbers()
     {
-        try {
-            QFETCH(QString, text);
-            QVERIFY(!Decimal::parse(text).has_value());
-            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal::fromString(text));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(QString, text);
+        QVERIFY(!Decimal::parse(text).has_value());
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Decimal::fromString(text));
     }
 
     void arithmeticIsExact()
     {
-        try {
-            // 0.1 + 0.2 is the classic binary floating point failure
-            QCOMPARE(Decimal::fromString("0.1") + Decimal::fromString("0.2"),
-                     Decimal::fromString("0.3"));
-            QCOMPARE((Decimal::fromString("0.10") + Decimal::fromString("0.20")).toString(),
-                     "0.30");
-            // selling 100.00 less 10% discount, times quantity 2.50
-            const Decimal price = Decimal::fromString("100.00");
-            const Decimal line =
-                (price - price * Decimal::fromInt(10).dividedBy(Decimal::fromInt(100), 2)) *
-                Decimal::fromString("2.50");
-            QCOMPARE(line, Decimal::fromString("225"));
-            QCOMPARE((Decimal::fromString("342") * Decimal::fromString("15")).dividedBy(Decimal::fromInt(100), 2)
-                         .toString(),
-                     "51.30");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        // 0.1 + 0.2 is the classic binary floating point failure
+        QCOMPARE(Decimal::fromString("0.1") + Decimal::fromString("0.2"), Decimal::fromString("0.3"));
+        QCOMPARE((Decimal::fromString("0.10") + Decimal::fromString("0.20")).toString(), "0.30");
+        // selling 100.00 less 10% discount, times quantity 2.50
+        const Decimal price = Decimal::fromString("100.00");
+        const Decimal line = (price - price * Decimal::fromInt(10).dividedBy(Decimal::fromInt(100), 2)) *
+                             Decimal::fromString("2.50");
+        QCOMPARE(line, Decimal::fromString("225"));
+        QCOMPARE((Decimal::fromString("342") * Decimal::fromString("15")).dividedBy(Decimal::fromInt(100), 2)
+                     .toString(),
+                 "51.30");
     }
 
     void roundsHalfAwayFromZero_data()
@@ -82,41 +67,29 @@ private slots:
     }
     void roundsHalfAwayFromZero()
     {
-        try {
-            QFETCH(QString, value);
-            QFETCH(int, scale);
-            QFETCH(QString, rounded);
-            QCOMPARE(Decimal::fromString(value).rescaled(scale).toString(), rounded);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(QString, value);
+        QFETCH(int, scale);
+        QFETCH(QString, rounded);
+        QCOMPARE(Decimal::fromString(value).rescaled(scale).toString(), rounded);
     }
 
     void divisionAndComparison()
     {
-        try {
-            QCOMPARE(Decimal::fromInt(10).dividedBy(Decimal::fromInt(3), 2).toString(), "3.33");
-            QCOMPARE(Decimal::fromInt(-10).dividedBy(Decimal::fromInt(3), 2).toString(), "-3.33");
-            QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal::fromInt(1).dividedBy(Decimal(), 2));
-            QVERIFY(Decimal::fromString("1.50") == Decimal::fromString("1.5"));
-            QVERIFY(Decimal::fromString("-1") < Decimal::fromString("0.01"));
-            QCOMPARE(Decimal::fromString("12.500").toString(2), "12.50");
-            QCOMPARE(Decimal::fromString("12.125").toString(2), "12.125");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QCOMPARE(Decimal::fromInt(10).dividedBy(Decimal::fromInt(3), 2).toString(), "3.33");
+        QCOMPARE(Decimal::fromInt(-10).dividedBy(Decimal::fromInt(3), 2).toString(), "-3.33");
+        QVERIFY_THROWS_EXCEPTION(std::domain_error, Decimal::fromInt(1).dividedBy(Decimal(), 2));
+        QVERIFY(Decimal::fromString("1.50") == Decimal::fromString("1.5"));
+        QVERIFY(Decimal::fromString("-1") < Decimal::fromString("0.01"));
+        QCOMPARE(Decimal::fromString("12.500").toString(2), "12.50");
+        QCOMPARE(Decimal::fromString("12.125").toString(2), "12.125");
     }
 
     void overflowIsReported()
     {
-        try {
-            const Decimal big = Decimal::fromString("9223372036854775807");
-            QVERIFY_THROWS_EXCEPTION(std::overflow_error, big + Decimal::fromInt(1));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        const Decimal big = Decimal::fromString("9223372036854775807");
+        QVERIFY_THROWS_EXCEPTION(std::overflow_error, big + Decimal::fromInt(1));
     }
 };
 
-QTEST_GUILESS_MAIN(TestDecimal)
+KESTRIN_TEST_GUILESS_MAIN(TestDecimal)
 #include "tst_decimal.moc"

@@ -2,6 +2,7 @@
 // fields, the commit after a post, client switching and shutdown.
 
 #include "data_test_support.h"
+#include "support/test_main.h"
 
 #include "database/database_error.h"
 #include "dataset/dataset_error.h"
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataAccess)
+KESTRIN_TEST_GUILESS_MAIN(TestDataAccess)
 #include "tst_data_access.moc"

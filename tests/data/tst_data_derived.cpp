@@ -2,6 +2,7 @@
 // purchase totals, and which movements the stock lists show.
 
 #include "data_test_support.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataDerived)
+KESTRIN_TEST_GUILESS_MAIN(TestDataDerived)
 #include "tst_data_derived.moc"

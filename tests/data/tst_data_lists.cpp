@@ -2,6 +2,7 @@
 // the calendar's one row per crew member.
 
 #include "data_test_support.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -192,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataLists)
+KESTRIN_TEST_GUILESS_MAIN(TestDataLists)
 #include "tst_data_lists.moc"

@@ -2,6 +2,7 @@
 // procedures and tables of a real database, the job card's 78 columns, and the calendar.
 
 #include "data_test_support.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -424,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDataWrites)
+KESTRIN_TEST_GUILESS_MAIN(TestDataWrites)
 #include "tst_data_writes.moc"

@@ -5,8 +5,8 @@
 #include "database/statement.h"
 #include "database/transaction.h"
 #include "data/database_creator.h"
-#include "support/test_guard.h"
 #include "support/test_server.h"
+#include "support/test_main.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -50,95 +50,69 @@ class TestFirebirdServer : public QObject {
 private slots:
     void initTestCase()
     {
-        try {
-            m_server = std::make_unique<test::TestServer>();
-            m_params = m_server->params("shared.fdb");
-            createKestrinDatabase(m_params);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        m_server = std::make_unique<test::TestServer>();
+        m_params = m_server->params("shared.fdb");
+        createKestrinDatabase(m_params);
     }
     void cleanupTestCase() { m_server.reset(); }
 
     void commitRetainingIsVisibleToTheOtherWorkstation()
     {
-        try {
-            Workstation a(m_params), b(m_params);
-            a.run("EXECUTE PROCEDURE ADD_CITY(:CITY)", {{"CITY", "George"}});
-            const QString count = "SELECT COUNT(*) FROM TBL_CITY WHERE CITY = 'George'";
-            QCOMPARE(b.scalar(count).toInt(), 0); // not committed yet
-            a.transaction.commitRetaining();
-            QCOMPARE(b.scalar(count).toInt(), 1); // read committed: the next read sees it
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        Workstation a(m_params), b(m_params);
+        a.run("EXECUTE PROCEDURE ADD_CITY(:CITY)", {{"CITY", "George"}});
+        const QString count = "SELECT COUNT(*) FROM TBL_CITY WHERE CITY = 'George'";
+        QCOMPARE(b.scalar(count).toInt(), 0); // not committed yet
+        a.transaction.commitRetaining();
+        QCOMPARE(b.scalar(count).toInt(), 1); // read committed: the next read sees it
     }
 
     void conflictingUpdateFailsAtOnce()
     {
-        try {
-            Workstation a(m_params), b(m_params);
-            a.run("EXECUTE PROCEDURE ADD_SUBURB(:S)", {{"S", "Claremont"}});
-            a.transaction.commitRetaining();
-            const int id =
-                a.scalar("SELECT SUBURB_ID FROM TBL_SUBURB WHERE SUBURB = 'Claremont'").toInt();
-            a.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)", {{"S", "Kenilworth"}, {"ID", id}});
+        Workstation a(m_params), b(m_params);
+        a.run("EXECUTE PROCEDURE ADD_SUBURB(:S)", {{"S", "Claremont"}});
+        a.transaction.commitRetaining();
+        const int id = a.scalar("SELECT SUBURB_ID FROM TBL_SUBURB WHERE SUBURB = 'Claremont'").toInt();
+        a.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)", {{"S", "Kenilworth"}, {"ID", id}});
 
-            QElapsedTimer timer;
-            timer.start();
-            try {
-                b.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)",
-                      {{"S", "Rondebosch"}, {"ID", id}});
-                QFAIL("updated a row the other workstation holds");
-            } catch (const db::DatabaseError& e) {
-                QCOMPARE(e.kind(), db::ErrorKind::LockConflict);
-                QVERIFY2(e.message().contains("conflict"), qPrintable(e.message()));
-            }
-            QVERIFY2(timer.elapsed() < 5000, "no wait: the conflict is reported at once");
-        } catch (...) {
-            kestrin::test::failOnException();
+        QElapsedTimer timer;
+        timer.start();
+        try {
+            b.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)", {{"S", "Rondebosch"}, {"ID", id}});
+            QFAIL("updated a row the other workstation holds");
+        } catch (const db::DatabaseError& e) {
+            QCOMPARE(e.kind(), db::ErrorKind::LockConflict);
+            QVERIFY2(e.message().contains("conflict"), qPrintable(e.message()));
         }
+        QVERIFY2(timer.elapsed() < 5000, "no wait: the conflict is reported at once");
     }
 
     void rollbackRetainingUndoesEverythingUncommitted()
     {
-        try {
-            Workstation a(m_params);
-            a.run("EXECUTE PROCEDURE ADD_JOB_TYPE(:T)", {{"T", "Burst geyser"}});
-            a.run("EXECUTE PROCEDURE ADD_PAYMENT_TYPE(:T)", {{"T", "Cash"}});
-            a.transaction.rollbackRetaining();
-            QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_JOB_TYPE WHERE JOB_TYPE = 'Burst geyser'")
-                         .toInt(),
-                     0);
-            QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_PAYMENT_TYPE WHERE PAYMENT_TYPE = 'Cash'")
-                         .toInt(),
-                     0);
-            QVERIFY(a.transaction.isActive());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        Workstation a(m_params);
+        a.run("EXECUTE PROCEDURE ADD_JOB_TYPE(:T)", {{"T", "Burst geyser"}});
+        a.run("EXECUTE PROCEDURE ADD_PAYMENT_TYPE(:T)", {{"T", "Cash"}});
+        a.transaction.rollbackRetaining();
+        QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_JOB_TYPE WHERE JOB_TYPE = 'Burst geyser'").toInt(), 0);
+        QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_PAYMENT_TYPE WHERE PAYMENT_TYPE = 'Cash'").toInt(), 0);
+        QVERIFY(a.transaction.isActive());
     }
 
     void wrongPasswordGivesTheServerText()
     {
+        db::ConnectionParams wrong = m_params;
+        wrong.password = "not-the-password";
         try {
-            db::ConnectionParams wrong = m_params;
-            wrong.password = "not-the-password";
-            try {
-                db::Connection::attach(wrong);
-                QFAIL("logged in with a wrong password");
-            } catch (const db::DatabaseError& e) {
-                QVERIFY2(e.message().contains("user name and password are not defined"),
-                         qPrintable(e.message()));
-            }
-            db::ConnectionParams noServer = m_params;
-            noServer.host = "127.0.0.1/1"; // nothing listens there
-            QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Connection::attach(noServer));
-        } catch (...) {
-            kestrin::test::failOnException();
+            db::Connection::attach(wrong);
+            QFAIL("logged in with a wrong password");
+        } catch (const db::DatabaseError& e) {
+            QVERIFY2(e.message().contains("user name and password are not defined"),
+                     qPrintable(e.message()));
         }
+        db::ConnectionParams noServer = m_params;
+        noServer.host = "127.0.0.1/1"; // nothing listens there
+        QVERIFY_THROWS_EXCEPTION(db::DatabaseError, db::Connection::attach(noServer));
     }
 };
 
-QTEST_GUILESS_MAIN(TestFirebirdServer)
+KESTRIN_TEST_GUILESS_MAIN(TestFirebirdServer)
 #include "tst_firebird_server.moc"

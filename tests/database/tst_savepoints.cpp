@@ -6,6 +6,7 @@
 #include "database/statement.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -100,5 +101,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestSavepoints)
+KESTRIN_TEST_MAIN(TestSavepoints)
 #include "tst_savepoints.moc"

@@ -1,7 +1,7 @@
 // Views over datasets: the table model and the edit-widget bindings.
 
 #include "dataset_fixture.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include "dataset/dataset_model.h"
 #include "dataset/display_mask.h"
@@ -21,120 +21,99 @@ class TestDatasetViews : public QObject {
 private slots:
     void modelFollowsTheDataset()
     {
-        try {
-            test::DatasetFixture fx;
-            fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
-            auto cities = fx.cities();
-            DatasetModel model(cities.get(), QStringList{"CITY", "CITY_ID"});
-            QAbstractItemModelTester tester(&model,
-                                            QAbstractItemModelTester::FailureReportingMode::QtTest);
-            QCOMPARE(model.rowCount(), 0);
-            cities->open();
-            QCOMPARE(model.rowCount(), 1);
-            QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "City");
-            QCOMPARE(model.index(0, 0).data().toString(), "Ceres");
+        test::DatasetFixture fx;
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        auto cities = fx.cities();
+        DatasetModel model(cities.get(), QStringList{"CITY", "CITY_ID"});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.rowCount(), 0);
+        cities->open();
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), "City");
+        QCOMPARE(model.index(0, 0).data().toString(), "Ceres");
 
-            cities->append();
-            QCOMPARE(model.rowCount(), 2);
-            model.setEditable(true);
-            QVERIFY(model.setData(model.index(1, 0), "Wellington"));
-            cities->post();
-            QCOMPARE(model.index(1, 0).data().toString(), "Wellington");
-            cities->refresh();
-            QCOMPARE(model.rowCount(), 2);
-            cities->first();
-            cities->deleteRecord();
-            QCOMPARE(model.rowCount(), 1);
-            cities->close();
-            QCOMPARE(model.rowCount(), 0);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        cities->append();
+        QCOMPARE(model.rowCount(), 2);
+        model.setEditable(true);
+        QVERIFY(model.setData(model.index(1, 0), "Wellington"));
+        cities->post();
+        QCOMPARE(model.index(1, 0).data().toString(), "Wellington");
+        cities->refresh();
+        QCOMPARE(model.rowCount(), 2);
+        cities->first();
+        cities->deleteRecord();
+        QCOMPARE(model.rowCount(), 1);
+        cities->close();
+        QCOMPARE(model.rowCount(), 0);
     }
 
     void lineEditEditsTheField()
     {
-        try {
-            test::DatasetFixture fx;
-            fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
-            auto cities = fx.cities();
-            cities->open();
-            QLineEdit edit;
-            FieldBinding binding(cities.get(), "CITY", &edit);
-            QCOMPARE(edit.text(), "Ceres");
-            edit.selectAll();
-            QTest::keyClicks(&edit, "Tulbagh");
-            QCOMPARE(cities->state(), DatasetState::Edit);
-            QCOMPARE(cities->field("CITY").asString(), "Tulbagh");
-            cities->cancel();
-            QCOMPARE(edit.text(), "Ceres");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        test::DatasetFixture fx;
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        auto cities = fx.cities();
+        cities->open();
+        QLineEdit edit;
+        FieldBinding binding(cities.get(), "CITY", &edit);
+        QCOMPARE(edit.text(), "Ceres");
+        edit.selectAll();
+        QTest::keyClicks(&edit, "Tulbagh");
+        QCOMPARE(cities->state(), DatasetState::Edit);
+        QCOMPARE(cities->field("CITY").asString(), "Tulbagh");
+        cities->cancel();
+        QCOMPARE(edit.text(), "Ceres");
     }
 
     void maskedFieldShowsFormattedAndStoresDigits()
     {
-        try {
-            test::DatasetFixture fx;
-            fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, TELEPHONE_HOME) VALUES (1, '0215551234')");
-            Dataset clients("dt_Client");
-            clients.setDatabase(&fx.connection, &fx.transaction);
-            clients.setSql({"SELECT CLIENT_ID, TELEPHONE_HOME FROM TBL_CLIENT"});
-            clients.defineField("TELEPHONE_HOME").setDisplayMask(telephoneMask);
-            clients.open();
-            QLineEdit edit;
-            FieldBinding binding(&clients, "TELEPHONE_HOME", &edit);
-            QCOMPARE(edit.text(), "(021)555-1234");
-            QCOMPARE(clients.field("TELEPHONE_HOME").asString(), "0215551234");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        test::DatasetFixture fx;
+        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, TELEPHONE_HOME) VALUES (1, '0215551234')");
+        Dataset clients("dt_Client");
+        clients.setDatabase(&fx.connection, &fx.transaction);
+        clients.setSql({"SELECT CLIENT_ID, TELEPHONE_HOME FROM TBL_CLIENT"});
+        clients.defineField("TELEPHONE_HOME").setDisplayMask(telephoneMask);
+        clients.open();
+        QLineEdit edit;
+        FieldBinding binding(&clients, "TELEPHONE_HOME", &edit);
+        QCOMPARE(edit.text(), "(021)555-1234");
+        QCOMPARE(clients.field("TELEPHONE_HOME").asString(), "0215551234");
     }
 
     void flagBoxStoresYesNoOrNothing()
     {
-        try {
-            test::DatasetFixture fx;
-            fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER) VALUES (1, 'S1')");
-            Dataset geysers("dt_Geyser");
-            geysers.setDatabase(&fx.connection, &fx.transaction);
-            geysers.setSql({"SELECT GEYSER_ID, GEYSER, DRIP_TRAY FROM TBL_GEYSER"});
-            geysers.open();
-            QCheckBox box;
-            FieldBinding binding(&geysers, "DRIP_TRAY", &box);
-            QCOMPARE(box.checkState(), Qt::PartiallyChecked); // untouched: stores nothing
-            box.setCheckState(Qt::Checked);
-            QCOMPARE(geysers.field("DRIP_TRAY").asString(), "Yes");
-            box.setCheckState(Qt::Unchecked);
-            QCOMPARE(geysers.field("DRIP_TRAY").asString(), "No");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        test::DatasetFixture fx;
+        fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER) VALUES (1, 'S1')");
+        Dataset geysers("dt_Geyser");
+        geysers.setDatabase(&fx.connection, &fx.transaction);
+        geysers.setSql({"SELECT GEYSER_ID, GEYSER, DRIP_TRAY FROM TBL_GEYSER"});
+        geysers.open();
+        QCheckBox box;
+        FieldBinding binding(&geysers, "DRIP_TRAY", &box);
+        QCOMPARE(box.checkState(), Qt::PartiallyChecked); // untouched: stores nothing
+        box.setCheckState(Qt::Checked);
+        QCOMPARE(geysers.field("DRIP_TRAY").asString(), "Yes");
+        box.setCheckState(Qt::Unchecked);
+        QCOMPARE(geysers.field("DRIP_TRAY").asString(), "No");
     }
 
     void plainTextEditorHoldsBlobText()
     {
-        try {
-            test::DatasetFixture fx;
-            fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, NOTES) VALUES (1, 'Dog in yard')");
-            Dataset clients("dt_Client");
-            clients.setDatabase(&fx.connection, &fx.transaction);
-            clients.setSql({"SELECT CLIENT_ID, NOTES FROM TBL_CLIENT"});
-            clients.setModifySql("UPDATE TBL_CLIENT SET NOTES = :NOTES WHERE CLIENT_ID = :OLD_CLIENT_ID");
-            clients.open();
-            QPlainTextEdit notes;
-            FieldBinding binding(&clients, "NOTES", &notes);
-            QCOMPARE(notes.toPlainText(), "Dog in yard");
-            notes.setPlainText("Dog in yard\nKey under mat");
-            clients.post();
-            clients.refresh();
-            QCOMPARE(clients.field("NOTES").asString(), "Dog in yard\nKey under mat");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        test::DatasetFixture fx;
+        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, NOTES) VALUES (1, 'Dog in yard')");
+        Dataset clients("dt_Client");
+        clients.setDatabase(&fx.connection, &fx.transaction);
+        clients.setSql({"SELECT CLIENT_ID, NOTES FROM TBL_CLIENT"});
+        clients.setModifySql("UPDATE TBL_CLIENT SET NOTES = :NOTES WHERE CLIENT_ID = :OLD_CLIENT_ID");
+        clients.open();
+        QPlainTextEdit notes;
+        FieldBinding binding(&clients, "NOTES", &notes);
+        QCOMPARE(notes.toPlainText(), "Dog in yard");
+        notes.setPlainText("Dog in yard\nKey under mat");
+        clients.post();
+        clients.refresh();
+        QCOMPARE(clients.field("NOTES").asString(), "Dog in yard\nKey under mat");
     }
 };
 
-QTEST_MAIN(TestDatasetViews)
+KESTRIN_TEST_MAIN(TestDatasetViews)
 #include "tst_dataset_views.moc"

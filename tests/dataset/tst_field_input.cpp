@@ -2,6 +2,7 @@
 // count box, and the limits a binding takes from its column.
 
 #include "dataset_fixture.h"
+#include "support/test_main.h"
 
 #include "dataset_widgets/field_binding.h"
 #include "dataset_widgets/number_validator.h"
@@ -209,5 +210,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFieldInput)
+KESTRIN_TEST_MAIN(TestFieldInput)
 #include "tst_field_input.moc"

@@ -2,7 +2,7 @@
 // storing and cancelling rows, deleting, and the column layout.
 
 #include "grid_test_support.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include "grid/editable_grid.h"
 #include "grid/lookup_drop_down.h"
@@ -135,106 +135,85 @@ class TestEditableGrid : public QObject {
 private slots:
     void init()
     {
-        try {
-            m_app = std::make_unique<AppFixture>();
-            run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-            run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE) "
-                "VALUES (7, 1, 1, 'Geyser')");
-            run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                "VALUES (11, 'Sam', 'Dube', '0821112222')");
-            run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (12, 'Zola', "
-                "'Mkhize')");
-            run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (1, 11, 7, 25)");
-            DataAccess& data = m_app->data;
-            data.db_Kestrin.setGenerator(data.tr_Default, "GEN_JOB_CARD_EMPLOYEE_ID", 10);
-            data.qry_Employee->refresh();
-            data.qry_Job_Card->open();
-            QVERIFY(data.qry_Job_Card->locate("JOB_CARD_ID", 7));
-            if (!data.dt_Job_Card->isActive())
-                data.dt_Job_Card->open();
-            // What the job window does for a new crew line.
-            crew().addHook(DatasetEvent::AfterInsert,
-                           [](Dataset& line) { line.field("JOB_CARD_ID").setValue(7); });
-            crew().addCalculatedField("SHARE", db::ColumnType::Numeric, 2);
-            if (!crew().isActive())
-                crew().open();
+        m_app = std::make_unique<AppFixture>();
+        run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+        run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE) "
+            "VALUES (7, 1, 1, 'Geyser')");
+        run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+            "VALUES (11, 'Sam', 'Dube', '0821112222')");
+        run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (12, 'Zola', 'Mkhize')");
+        run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (1, 11, 7, 25)");
+        DataAccess& data = m_app->data;
+        data.db_Kestrin.setGenerator(data.tr_Default, "GEN_JOB_CARD_EMPLOYEE_ID", 10);
+        data.qry_Employee->refresh();
+        data.qry_Job_Card->open();
+        QVERIFY(data.qry_Job_Card->locate("JOB_CARD_ID", 7));
+        if (!data.dt_Job_Card->isActive())
+            data.dt_Job_Card->open();
+        // What the job window does for a new crew line.
+        crew().addHook(DatasetEvent::AfterInsert,
+                       [](Dataset& line) { line.field("JOB_CARD_ID").setValue(7); });
+        crew().addCalculatedField("SHARE", db::ColumnType::Numeric, 2);
+        if (!crew().isActive())
+            crew().open();
 
-            m_window = std::make_unique<QWidget>();
-            auto* layout = new QVBoxLayout(m_window.get());
-            m_grid = makeGrid(m_window.get()).release();
-            m_elsewhere = new QLineEdit(m_window.get());
-            layout->addWidget(m_grid);
-            layout->addWidget(m_elsewhere);
-            m_window->resize(640, 360);
-            m_window->show();
-            QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-            m_tester = std::make_unique<QAbstractItemModelTester>(
-                rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_grid = makeGrid(m_window.get()).release();
+        m_elsewhere = new QLineEdit(m_window.get());
+        layout->addWidget(m_grid);
+        layout->addWidget(m_elsewhere);
+        m_window->resize(640, 360);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        m_tester = std::make_unique<QAbstractItemModelTester>(
+            rows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
 
     void cleanup()
     {
-        try {
-            m_tester.reset();
-            m_window.reset();
-            m_app.reset();
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        m_tester.reset();
+        m_window.reset();
+        m_app.reset();
     }
 
     void showsTheCrewAndTheNewRowLineLast()
     {
-        try {
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
-            QCOMPARE(shownColumn(1), QStringList({"25.00", newRowText}));
-            QCOMPARE(shownColumn(2), QStringList({"0821112222", newRowText}));
-            QCOMPARE(rows()->headerData(0, Qt::Horizontal).toString(), "Employee");
-            QCOMPARE(rows()->headerData(2, Qt::Horizontal).toString(), "CELL");
-            QCOMPARE(m_grid->footerText(), "1 Records");
-            QCOMPARE(view()->columnSpan(1, 0), 4);
-            QCOMPARE(view()->currentIndex().row(), 0);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
+        QCOMPARE(shownColumn(1), QStringList({"25.00", newRowText}));
+        QCOMPARE(shownColumn(2), QStringList({"0821112222", newRowText}));
+        QCOMPARE(rows()->headerData(0, Qt::Horizontal).toString(), "Employee");
+        QCOMPARE(rows()->headerData(2, Qt::Horizontal).toString(), "CELL");
+        QCOMPARE(m_grid->footerText(), "1 Records");
+        QCOMPARE(view()->columnSpan(1, 0), 4);
+        QCOMPARE(view()->currentIndex().row(), 0);
     }
 
     void clickingTheNewRowLineStartsARow()
     {
-        try {
-            clickCell(1, 2);
-            QCOMPARE(crew().state(), DatasetState::Insert);
-            QCOMPARE(crew().field("JOB_CARD_ID").asInt(), 7);
-            QCOMPARE(m_grid->footerText(), "2 Records");
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", "", newRowText}));
-            // The first editable column is in edit.
-            QCOMPARE(view()->currentIndex(), rows()->index(1, 0));
-            QVERIFY(openEditor<LookupDropDown>());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        clickCell(1, 2);
+        QCOMPARE(crew().state(), DatasetState::Insert);
+        QCOMPARE(crew().field("JOB_CARD_ID").asInt(), 7);
+        QCOMPARE(m_grid->footerText(), "2 Records");
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", "", newRowText}));
+        // The first editable column is in edit.
+        QCOMPARE(view()->currentIndex(), rows()->index(1, 0));
+        QVERIFY(openEditor<LookupDropDown>());
     }
 
     void typingOnTheNewRowLineStartsARow()
     {
-        try {
-            clickCell(0, 0);
-            QTest::keyClick(view(), Qt::Key_Down);
-            QVERIFY(!crew().isEditing());
-            QTest::keyClick(view(), 'Z');
-            QCOMPARE(crew().state(), DatasetState::Insert);
-            auto* box = openEditor<LookupDropDown>();
-            QVERIFY(box);
-            // The key typed filters the list.
-            QCOMPARE(box->text(), "Z");
-            QVERIFY(box->isPopupVisible());
-            QCOMPARE(box->popupModel()->rowCount(), 2);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        clickCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_Down);
+        QVERIFY(!crew().isEditing());
+        QTest::keyClick(view(), 'Z');
+        QCOMPARE(crew().state(), DatasetState::Insert);
+        auto* box = openEditor<LookupDropDown>();
+        QVERIFY(box);
+        // The key typed filters the list.
+        QCOMPARE(box->text(), "Z");
+        QVERIFY(box->isPopupVisible());
+        QCOMPARE(box->popupModel()->rowCount(), 2);
     }
 
     void tabInTheListTakesTheHighlightedRow()
@@ -253,51 +232,39 @@ private slots:
 
     void choosingAnEmployeeStoresTheKeyAndShowsTheName()
     {
-        try {
-            QSignalSpy chosen(m_grid, &EditableGrid::lookupChosen);
-            addCrewLine("Zola Mkhize");
-            QCOMPARE(crew().field("EMPLOYEE_ID").asInt(), 12);
-            QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize");
-            QCOMPARE(chosen.count(), 1);
-            QCOMPARE(chosen.first().first().toString(), "EMPLOYEE_ID");
-            // Chosen, not yet stored.
-            QCOMPARE(crew().state(), DatasetState::Insert);
-            QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QSignalSpy chosen(m_grid, &EditableGrid::lookupChosen);
+        addCrewLine("Zola Mkhize");
+        QCOMPARE(crew().field("EMPLOYEE_ID").asInt(), 12);
+        QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize");
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().toString(), "EMPLOYEE_ID");
+        // Chosen, not yet stored.
+        QCOMPARE(crew().state(), DatasetState::Insert);
+        QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
     }
 
     void movingToAnotherRowStoresThePendingRow()
     {
-        try {
-            addCrewLine("Zola Mkhize");
-            QTest::keyClick(openEditor<LookupDropDown>()->lineEdit(), Qt::Key_Tab);
-            auto* commission = openEditor<QLineEdit>();
-            QVERIFY(commission);
-            QCOMPARE(view()->currentIndex(), rows()->index(1, 1));
-            QTest::keyClicks(commission, "12.5");
-            clickCell(0, 1);
-            QCOMPARE(crew().state(), DatasetState::Browse);
-            QCOMPARE(crew().recNo(), 0);
-            QCOMPARE(storedCrew(), QStringList({"Sam:25.00", "Zola:12.50"}));
-            QCOMPARE(shownColumn(1), QStringList({"25.00", "12.50", newRowText}));
-            QVERIFY(m_app->messages.shown.isEmpty());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        addCrewLine("Zola Mkhize");
+        QTest::keyClick(openEditor<LookupDropDown>()->lineEdit(), Qt::Key_Tab);
+        auto* commission = openEditor<QLineEdit>();
+        QVERIFY(commission);
+        QCOMPARE(view()->currentIndex(), rows()->index(1, 1));
+        QTest::keyClicks(commission, "12.5");
+        clickCell(0, 1);
+        QCOMPARE(crew().state(), DatasetState::Browse);
+        QCOMPARE(crew().recNo(), 0);
+        QCOMPARE(storedCrew(), QStringList({"Sam:25.00", "Zola:12.50"}));
+        QCOMPARE(shownColumn(1), QStringList({"25.00", "12.50", newRowText}));
+        QVERIFY(m_app->messages.shown.isEmpty());
     }
 
     void leavingTheGridStoresThePendingRow()
     {
-        try {
-            addCrewLine("Zola Mkhize");
-            m_elsewhere->setFocus();
-            QCOMPARE(crew().state(), DatasetState::Browse);
-            QCOMPARE(storedCrew(), QStringList({"Sam:25.00", "Zola:"}));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        addCrewLine("Zola Mkhize");
+        m_elsewhere->setFocus();
+        QCOMPARE(crew().state(), DatasetState::Browse);
+        QCOMPARE(storedCrew(), QStringList({"Sam:25.00", "Zola:"}));
     }
 
     void typedCellsTakeTheFieldsText_data()
@@ -324,24 +291,20 @@ private slots:
     }
     void typedCellsTakeTheFieldsText()
     {
-        try {
-            QFETCH(QString, typed);
-            QFETCH(QString, stored);
-            QFETCH(QStringList, messages);
-            doubleClickCell(0, 1);
-            auto* editor = openEditor<QLineEdit>();
-            QVERIFY(editor);
-            QCOMPARE(editor->text(), "25.00");
-            editor->selectAll();
-            QTest::keyClick(editor, Qt::Key_Delete);
-            QTest::keyClicks(editor, typed);
-            QTest::keyClick(editor, Qt::Key_Tab);
-            QVERIFY(m_grid->storePendingRow());
-            QCOMPARE(storedCrew(), QStringList{stored});
-            QCOMPARE(m_app->messages.texts(), messages);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, messages);
+        doubleClickCell(0, 1);
+        auto* editor = openEditor<QLineEdit>();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), "25.00");
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QVERIFY(m_grid->storePendingRow());
+        QCOMPARE(storedCrew(), QStringList{stored});
+        QCOMPARE(m_app->messages.texts(), messages);
     }
 
     void refusedStoreKeepsTheRowPending_data()
@@ -354,52 +317,43 @@ private slots:
     }
     void refusedStoreKeepsTheRowPending()
     {
-        try {
-            QFETCH(PostHook, hook);
-            QFETCH(QStringList, messages);
-            crew().addHook(DatasetEvent::BeforePost, [hook](Dataset&) {
-                if (hook == PostHook::SilentAbort)
-                    throw SilentAbort();
-                throw std::runtime_error("No commission rate for this employee");
-            });
-            addCrewLine("Zola Mkhize");
-            clickCell(0, 1);
-            QCOMPARE(crew().state(), DatasetState::Insert);
-            QCOMPARE(crew().recNo(), 1);
-            QCOMPARE(view()->currentIndex().row(), 1);
-            QCOMPARE(view()->selectionModel()->selectedRows(),
-                     QModelIndexList{rows()->index(1, 0)});
-            QCOMPARE(m_app->messages.texts(), messages);
-            QVERIFY(!m_grid->storePendingRow());
-            QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(PostHook, hook);
+        QFETCH(QStringList, messages);
+        crew().addHook(DatasetEvent::BeforePost, [hook](Dataset&) {
+            if (hook == PostHook::SilentAbort)
+                throw SilentAbort();
+            throw std::runtime_error("No commission rate for this employee");
+        });
+        addCrewLine("Zola Mkhize");
+        clickCell(0, 1);
+        QCOMPARE(crew().state(), DatasetState::Insert);
+        QCOMPARE(crew().recNo(), 1);
+        QCOMPARE(view()->currentIndex().row(), 1);
+        QCOMPARE(view()->selectionModel()->selectedRows(), QModelIndexList{rows()->index(1, 0)});
+        QCOMPARE(m_app->messages.texts(), messages);
+        QVERIFY(!m_grid->storePendingRow());
+        QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
     }
 
     void escapeCancelsThePendingRow()
     {
-        try {
-            // A new row, from its drop-down
-            addCrewLine("Zola Mkhize");
-            QTest::keyClick(openEditor<LookupDropDown>()->lineEdit(), Qt::Key_Escape);
-            QCOMPARE(crew().state(), DatasetState::Browse);
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
-            QVERIFY(!openEditor<QWidget>());
+        // A new row, from its drop-down
+        addCrewLine("Zola Mkhize");
+        QTest::keyClick(openEditor<LookupDropDown>()->lineEdit(), Qt::Key_Escape);
+        QCOMPARE(crew().state(), DatasetState::Browse);
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
+        QVERIFY(!openEditor<QWidget>());
 
-            // A changed row, from the grid
-            doubleClickCell(0, 1);
-            QTest::keyClicks(openEditor<QLineEdit>(), "99");
-            QTest::keyClick(openEditor<QLineEdit>(), Qt::Key_Tab);
-            QCOMPARE(crew().state(), DatasetState::Edit);
-            QCOMPARE(crew().field("COMMISSION").displayText(), "99.00");
-            QTest::keyClick(view(), Qt::Key_Escape);
-            QCOMPARE(crew().state(), DatasetState::Browse);
-            QCOMPARE(shownColumn(1), QStringList({"25.00", newRowText}));
-            QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        // A changed row, from the grid
+        doubleClickCell(0, 1);
+        QTest::keyClicks(openEditor<QLineEdit>(), "99");
+        QTest::keyClick(openEditor<QLineEdit>(), Qt::Key_Tab);
+        QCOMPARE(crew().state(), DatasetState::Edit);
+        QCOMPARE(crew().field("COMMISSION").displayText(), "99.00");
+        QTest::keyClick(view(), Qt::Key_Escape);
+        QCOMPARE(crew().state(), DatasetState::Browse);
+        QCOMPARE(shownColumn(1), QStringList({"25.00", newRowText}));
+        QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
     }
 
     void deleteKeyAsksFirst_data()
@@ -415,78 +369,61 @@ private slots:
     }
     void deleteKeyAsksFirst()
     {
-        try {
-            QFETCH(Qt::KeyboardModifiers, modifiers);
-            QFETCH(MessageAnswer, answer);
-            QFETCH(QStringList, left);
-            m_grid->setDeleteConfirmation(
-                [this] { return m_app->messages.confirm("Remove this employee from the job?"); });
-            m_app->messages.answer({answer});
-            clickCell(0, 0);
-            QTest::keyClick(view(), Qt::Key_Delete, modifiers);
-            QCOMPARE(m_app->messages.texts(), QStringList{"Remove this employee from the job?"});
-            QCOMPARE(storedCrew(), left);
-            QCOMPARE(crew().recordCount(), int(left.size()));
-            QCOMPARE(rows()->rowCount(), int(left.size()) + 1);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(MessageAnswer, answer);
+        QFETCH(QStringList, left);
+        m_grid->setDeleteConfirmation(
+            [this] { return m_app->messages.confirm("Remove this employee from the job?"); });
+        m_app->messages.answer({answer});
+        clickCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_Delete, modifiers);
+        QCOMPARE(m_app->messages.texts(), QStringList{"Remove this employee from the job?"});
+        QCOMPARE(storedCrew(), left);
+        QCOMPARE(crew().recordCount(), int(left.size()));
+        QCOMPARE(rows()->rowCount(), int(left.size()) + 1);
     }
 
     void deleteKeyWithoutConfirmationOrOnANewRow()
     {
-        try {
-            clickCell(0, 0);
-            QTest::keyClick(view(), Qt::Key_Delete);
-            QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
+        clickCell(0, 0);
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
 
-            // A row being inserted is dropped without a question.
-            m_grid->setDeleteConfirmation(
-                [this] { return m_app->messages.confirm("Delete record?"); });
-            addCrewLine("Zola Mkhize");
-            QTest::keyClick(view(), Qt::Key_Delete);
-            QCOMPARE(crew().state(), DatasetState::Browse);
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
-            QVERIFY(m_app->messages.shown.isEmpty());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        // A row being inserted is dropped without a question.
+        m_grid->setDeleteConfirmation([this] { return m_app->messages.confirm("Delete record?"); });
+        addCrewLine("Zola Mkhize");
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QCOMPARE(crew().state(), DatasetState::Browse);
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
+        QVERIFY(m_app->messages.shown.isEmpty());
     }
 
     void navigatorDeletesAtOnce()
     {
-        try {
-            QAbstractButton* button = m_grid->navigatorDeleteButton();
-            QVERIFY(!button->isVisible());
-            m_grid->setDeleteOnlyNavigator(true);
-            QVERIFY(button->isVisible());
-            QVERIFY(button->isEnabled());
-            QTest::mouseClick(button, Qt::LeftButton);
-            QCOMPARE(storedCrew(), QStringList{});
-            QVERIFY(m_app->messages.shown.isEmpty());
-            QCOMPARE(shownColumn(0), QStringList{newRowText});
-            QCOMPARE(m_grid->footerText(), "0 Records");
-            QVERIFY(!button->isEnabled());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QAbstractButton* button = m_grid->navigatorDeleteButton();
+        QVERIFY(!button->isVisible());
+        m_grid->setDeleteOnlyNavigator(true);
+        QVERIFY(button->isVisible());
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(storedCrew(), QStringList{});
+        QVERIFY(m_app->messages.shown.isEmpty());
+        QCOMPARE(shownColumn(0), QStringList{newRowText});
+        QCOMPARE(m_grid->footerText(), "0 Records");
+        QVERIFY(!button->isEnabled());
     }
 
     void newEntryRowOfTheDropDownAsksForAnEmployee()
     {
-        try {
-            QSignalSpy requested(m_grid, &EditableGrid::newEntryRequested);
-            QSignalSpy chosen(m_grid, &EditableGrid::lookupChosen);
-            clickCell(m_grid->newRowLine(), 0);
-            auto* box = openEditor<LookupDropDown>();
-            QVERIFY(box);
-            pickFromList(*box, "Click here to add a new employee");
-            QCOMPARE(requested.count(), 1);
-            QCOMPARE(requested.first().first().toString(), "EMPLOYEE_ID");
-            QCOMPARE(chosen.count(), 0);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QSignalSpy requested(m_grid, &EditableGrid::newEntryRequested);
+        QSignalSpy chosen(m_grid, &EditableGrid::lookupChosen);
+        clickCell(m_grid->newRowLine(), 0);
+        auto* box = openEditor<LookupDropDown>();
+        QVERIFY(box);
+        pickFromList(*box, "Click here to add a new employee");
+        QCOMPARE(requested.count(), 1);
+        QCOMPARE(requested.first().first().toString(), "EMPLOYEE_ID");
+        QCOMPARE(chosen.count(), 0);
     }
 
     void whatCanBeEdited_data()
@@ -503,76 +440,63 @@ private slots:
     }
     void whatCanBeEdited()
     {
-        try {
-            QFETCH(int, column);
-            QFETCH(bool, enabled);
-            QFETCH(bool, editable);
-            m_grid->setEnabled(enabled);
-            QCOMPARE(bool(rows()->index(0, column).flags() & Qt::ItemIsEditable), editable);
-            doubleClickCell(0, column);
-            QCOMPARE(openEditor<QWidget>() != nullptr, editable);
-            // The new-row line starts nothing in a disabled grid, and the rows still show.
-            m_grid->startNewRow();
-            QCOMPARE(crew().state() == DatasetState::Insert, enabled);
-            QCOMPARE(rows()->index(0, 0).data().toString(), "Sam Dube");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QFETCH(int, column);
+        QFETCH(bool, enabled);
+        QFETCH(bool, editable);
+        m_grid->setEnabled(enabled);
+        QCOMPARE(bool(rows()->index(0, column).flags() & Qt::ItemIsEditable), editable);
+        doubleClickCell(0, column);
+        QCOMPARE(openEditor<QWidget>() != nullptr, editable);
+        // The new-row line starts nothing in a disabled grid, and the rows still show.
+        m_grid->startNewRow();
+        QCOMPARE(crew().state() == DatasetState::Insert, enabled);
+        QCOMPARE(rows()->index(0, 0).data().toString(), "Sam Dube");
     }
 
     void followsTheDatasetThroughCloseAndRefresh()
     {
-        try {
-            crew().close();
-            QCOMPARE(rows()->rowCount(), 0);
-            QCOMPARE(m_grid->footerText(), "0 Records");
-            crew().open();
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
-            run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (2, 12, 7, NULL)");
-            crew().refresh();
-            QCOMPARE(shownColumn(0), QStringList({"Sam Dube", "Zola Mkhize", newRowText}));
-            QCOMPARE(m_grid->footerText(), "2 Records");
-            crew().moveTo(1);
-            QCOMPARE(view()->currentIndex().row(), 1);
-            clickCell(0, 1);
-            QCOMPARE(crew().recNo(), 0);
-            // A name changed in the employee window shows at once.
-            run("UPDATE TBL_EMPLOYEE SET SURNAME = 'Mkhize-Dlamini' WHERE EMPLOYEE_ID = 12");
-            m_app->data.qry_Employee->refresh();
-            QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize-Dlamini");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        crew().close();
+        QCOMPARE(rows()->rowCount(), 0);
+        QCOMPARE(m_grid->footerText(), "0 Records");
+        crew().open();
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
+        run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (2, 12, 7, NULL)");
+        crew().refresh();
+        QCOMPARE(shownColumn(0), QStringList({"Sam Dube", "Zola Mkhize", newRowText}));
+        QCOMPARE(m_grid->footerText(), "2 Records");
+        crew().moveTo(1);
+        QCOMPARE(view()->currentIndex().row(), 1);
+        clickCell(0, 1);
+        QCOMPARE(crew().recNo(), 0);
+        // A name changed in the employee window shows at once.
+        run("UPDATE TBL_EMPLOYEE SET SURNAME = 'Mkhize-Dlamini' WHERE EMPLOYEE_ID = 12");
+        m_app->data.qry_Employee->refresh();
+        QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize-Dlamini");
     }
 
     void layoutRoundTrip()
     {
-        try {
-            QTemporaryDir dir;
-            QSettings settings(dir.filePath("kestrin.ini"), QSettings::IniFormat);
-            m_grid->setListName("JobCrew");
-            m_grid->moveColumn("COMMISSION", 0);
-            m_grid->setColumnWidth("COMMISSION", 90);
-            m_grid->setColumnVisible("CELL", false);
-            m_grid->storeLayout(settings);
-            QCOMPARE(settings.value("Columns/JobCrew/JobCrew/Column/1/Field").toString(),
-                     "COMMISSION");
+        QTemporaryDir dir;
+        QSettings settings(dir.filePath("kestrin.ini"), QSettings::IniFormat);
+        m_grid->setListName("JobCrew");
+        m_grid->moveColumn("COMMISSION", 0);
+        m_grid->setColumnWidth("COMMISSION", 90);
+        m_grid->setColumnVisible("CELL", false);
+        m_grid->storeLayout(settings);
+        QCOMPARE(settings.value("Columns/JobCrew/JobCrew/Column/1/Field").toString(), "COMMISSION");
 
-            auto restored = makeGrid();
-            restored->setListName("JobCrew");
-            restored->restoreLayout(settings);
-            QCOMPARE(restored->columnOrder(),
-                     QStringList({"COMMISSION", "EMPLOYEE_ID", "SHARE", "CELL"}));
-            QCOMPARE(restored->columnWidth("COMMISSION"), 90);
-            QCOMPARE(restored->columnWidth("EMPLOYEE_ID"), 160);
-            QVERIFY(!restored->isColumnVisible("CELL"));
-            // The invitation starts in the first column shown.
-            QCOMPARE(restored->view()->columnSpan(1, 1), 4);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        auto restored = makeGrid();
+        restored->setListName("JobCrew");
+        restored->restoreLayout(settings);
+        QCOMPARE(restored->columnOrder(),
+                 QStringList({"COMMISSION", "EMPLOYEE_ID", "SHARE", "CELL"}));
+        QCOMPARE(restored->columnWidth("COMMISSION"), 90);
+        QCOMPARE(restored->columnWidth("EMPLOYEE_ID"), 160);
+        QVERIFY(!restored->isColumnVisible("CELL"));
+        // The invitation starts in the first column shown.
+        QCOMPARE(restored->view()->columnSpan(1, 1), 4);
     }
 };
 
-QTEST_MAIN(TestEditableGrid)
+KESTRIN_TEST_MAIN(TestEditableGrid)
 #include "tst_editable_grid.moc"

@@ -2,7 +2,7 @@
 // safely, and the editor dialog the user builds them in.
 
 #include "grid_test_support.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include "grid/data_grid.h"
 #include "grid/filter_editor_dialog.h"
@@ -167,40 +167,32 @@ private slots:
     }
     void rendersSql()
     {
+        QFETCH(GridFilter, filter);
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
         try {
-            QFETCH(GridFilter, filter);
-            QFETCH(QString, sql);
-            QFETCH(QString, refusal);
-            try {
-                QCOMPARE(filter.toSql(jobColumns), sql);
-                QVERIFY2(refusal.isEmpty(), "refusal expected");
-            } catch (const FilterError& error) {
-                QCOMPARE(error.message(), refusal);
-            }
-        } catch (...) {
-            kestrin::test::failOnException();
+            QCOMPARE(filter.toSql(jobColumns), sql);
+            QVERIFY2(refusal.isEmpty(), "refusal expected");
+        } catch (const FilterError& error) {
+            QCOMPARE(error.message(), refusal);
         }
     }
 
     void pickerOffersTheServersColumns()
     {
-        try {
-            Dataset* jobs = m_space->data->qry_Job_Card;
-            jobs->open();
-            const QList<FilterColumn> columns =
-                filterColumns(*jobs, {"CLIENT_CITY", "INVOICE_NO", "TAX", "DATE_TIME"});
-            QStringList names, labels;
-            for (const FilterColumn& column : columns) {
-                names << column.fieldName;
-                labels << column.label;
-            }
-            // TAX is worked out on the client, so the server cannot filter by it.
-            QCOMPARE(names, (QStringList{"CLIENT_CITY", "INVOICE_NO", "DATE_TIME"}));
-            QCOMPARE(labels.at(1), "Doc No");
-            QCOMPARE(columns.at(2).type, ColumnType::Timestamp);
-        } catch (...) {
-            kestrin::test::failOnException();
+        Dataset* jobs = m_space->data->qry_Job_Card;
+        jobs->open();
+        const QList<FilterColumn> columns =
+            filterColumns(*jobs, {"CLIENT_CITY", "INVOICE_NO", "TAX", "DATE_TIME"});
+        QStringList names, labels;
+        for (const FilterColumn& column : columns) {
+            names << column.fieldName;
+            labels << column.label;
         }
+        // TAX is worked out on the client, so the server cannot filter by it.
+        QCOMPARE(names, (QStringList{"CLIENT_CITY", "INVOICE_NO", "DATE_TIME"}));
+        QCOMPARE(labels.at(1), "Doc No");
+        QCOMPARE(columns.at(2).type, ColumnType::Timestamp);
     }
 
     void valuesCannotChangeTheStatement_data()
@@ -215,71 +207,63 @@ private slots:
     }
     void valuesCannotChangeTheStatement()
     {
-        try {
-            QFETCH(QString, value);
-            QFETCH(QStringList, found);
-            DataAccess& data = *m_space->data;
-            for (const char* surname : {"O'Brien", "Smith", "'; DELETE FROM TBL_CLIENT; --"})
-                addClient(data, surname, "Pat", "Cape Town");
+        QFETCH(QString, value);
+        QFETCH(QStringList, found);
+        DataAccess& data = *m_space->data;
+        for (const char* surname : {"O'Brien", "Smith", "'; DELETE FROM TBL_CLIENT; --"})
+            addClient(data, surname, "Pat", "Cape Town");
 
-            Dataset* clients = data.qry_Client;
-            DataGrid grid(clients, clientFields);
-            grid.setFilter(allOf({{"SURNAME", FilterOperator::Equals, value}}));
-            placeFilter(*clients, grid.filterSql());
-            clients->open();
-            QCOMPARE(surnames(*clients), found);
-            QCOMPARE(clientCount(data), 3);
-            data.commit();
-            QCOMPARE(clientCount(*m_space->otherWorkstation()), 3);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        Dataset* clients = data.qry_Client;
+        DataGrid grid(clients, clientFields);
+        grid.setFilter(allOf({{"SURNAME", FilterOperator::Equals, value}}));
+        placeFilter(*clients, grid.filterSql());
+        clients->open();
+        QCOMPARE(surnames(*clients), found);
+        QCOMPARE(clientCount(data), 3);
+        data.commit();
+        QCOMPARE(clientCount(*m_space->otherWorkstation()), 3);
     }
 
     void dialogBuildsTheFilter()
     {
-        try {
-            auto grid = clientGrid();
-            QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
-            grid->editFilter();
-            FilterEditorDialog* editor = grid->filterEditor();
-            QVERIFY(editor && editor->isVisible());
-            QCOMPARE(editor->conditionCount(), 1);
+        auto grid = clientGrid();
+        QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
+        grid->editFilter();
+        FilterEditorDialog* editor = grid->filterEditor();
+        QVERIFY(editor && editor->isVisible());
+        QCOMPARE(editor->conditionCount(), 1);
 
-            pick(editor->columnBox(0), "CITY");
-            pick(editor->operatorBox(0), "equals");
-            type(editor->valueEdit(0), "Cape Town");
-            QTest::mouseClick(editor->addButton(), Qt::LeftButton);
-            pick(editor->columnBox(1), "SURNAME");
-            pick(editor->operatorBox(1), "begins with");
-            type(editor->valueEdit(1), "O'B");
-            pick(editor->joinBox(), "OR");
-            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        pick(editor->columnBox(0), "CITY");
+        pick(editor->operatorBox(0), "equals");
+        type(editor->valueEdit(0), "Cape Town");
+        QTest::mouseClick(editor->addButton(), Qt::LeftButton);
+        pick(editor->columnBox(1), "SURNAME");
+        pick(editor->operatorBox(1), "begins with");
+        type(editor->valueEdit(1), "O'B");
+        pick(editor->joinBox(), "OR");
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
 
-            const QString sql = "WHERE ((CITY = 'Cape Town') OR (SURNAME STARTING WITH 'O''B'))";
-            QCOMPARE(changes.count(), 1);
-            QCOMPARE(changes.first().first().toString(), sql);
-            QCOMPARE(grid->filterSql(), sql);
-            QTRY_VERIFY(!grid->filterEditor());
+        const QString sql = "WHERE ((CITY = 'Cape Town') OR (SURNAME STARTING WITH 'O''B'))";
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().first().toString(), sql);
+        QCOMPARE(grid->filterSql(), sql);
+        QTRY_VERIFY(!grid->filterEditor());
 
-            // The editor shows the conditions again; removing one narrows the filter.
-            grid->editFilter();
-            editor = grid->filterEditor();
-            QCOMPARE(editor->conditionCount(), 2);
-            QCOMPARE(editor->columnBox(1)->currentText(), "SURNAME");
-            QCOMPARE(editor->operatorBox(1)->currentText(), "begins with");
-            QCOMPARE(editor->valueEdit(1)->text(), "O'B");
-            QCOMPARE(editor->joinBox()->currentText(), "OR");
-            QTest::mouseClick(editor->removeButton(1), Qt::LeftButton);
-            QCOMPARE(editor->conditionCount(), 1);
-            pick(editor->operatorBox(0), "is blank");
-            QVERIFY(!editor->valueEdit(0)->isEnabled());
-            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
-            QCOMPARE(changes.count(), 2);
-            QCOMPARE(grid->filterSql(), "WHERE ((CITY IS NULL))");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        // The editor shows the conditions again; removing one narrows the filter.
+        grid->editFilter();
+        editor = grid->filterEditor();
+        QCOMPARE(editor->conditionCount(), 2);
+        QCOMPARE(editor->columnBox(1)->currentText(), "SURNAME");
+        QCOMPARE(editor->operatorBox(1)->currentText(), "begins with");
+        QCOMPARE(editor->valueEdit(1)->text(), "O'B");
+        QCOMPARE(editor->joinBox()->currentText(), "OR");
+        QTest::mouseClick(editor->removeButton(1), Qt::LeftButton);
+        QCOMPARE(editor->conditionCount(), 1);
+        pick(editor->operatorBox(0), "is blank");
+        QVERIFY(!editor->valueEdit(0)->isEnabled());
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(grid->filterSql(), "WHERE ((CITY IS NULL))");
     }
 
     void dialogRefusesWhatItCannotWrite_data()
@@ -302,50 +286,42 @@ private slots:
     }
     void dialogRefusesWhatItCannotWrite()
     {
-        try {
-            QFETCH(QString, column);
-            QFETCH(QString, value);
-            QFETCH(QString, message);
-            auto grid = clientGrid();
-            QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
-            grid->editFilter();
-            FilterEditorDialog* editor = grid->filterEditor();
-            pick(editor->columnBox(0), column);
-            type(editor->valueEdit(0), value);
-            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
-            QVERIFY(editor->isVisible());
-            QCOMPARE(editor->message(), message);
-            QCOMPARE(changes.count(), 0);
+        QFETCH(QString, column);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        auto grid = clientGrid();
+        QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
+        grid->editFilter();
+        FilterEditorDialog* editor = grid->filterEditor();
+        pick(editor->columnBox(0), column);
+        type(editor->valueEdit(0), value);
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->message(), message);
+        QCOMPARE(changes.count(), 0);
 
-            // Putting it right clears the message and OK goes through.
-            type(editor->valueEdit(0), "42");
-            QCOMPARE(editor->message(), "");
-            QTest::mouseClick(editor->okButton(), Qt::LeftButton);
-            QCOMPARE(changes.count(), 1);
-            QVERIFY(grid->filterSql().startsWith("WHERE (("));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        // Putting it right clears the message and OK goes through.
+        type(editor->valueEdit(0), "42");
+        QCOMPARE(editor->message(), "");
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        QCOMPARE(changes.count(), 1);
+        QVERIFY(grid->filterSql().startsWith("WHERE (("));
     }
 
     void showAllClearsTheFilter()
     {
-        try {
-            auto grid = clientGrid();
-            grid->setFilter(allOf({{"CITY", FilterOperator::Equals, "Durban"}}));
-            QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
-            grid->clearFilter();
-            QCOMPARE(changes.count(), 1);
-            QCOMPARE(changes.first().first().toString(), "");
-            QVERIFY(grid->filter().isEmpty());
-            grid->editFilter();
-            QCOMPARE(grid->filterEditor()->conditionCount(), 1);
-            QCOMPARE(grid->filterEditor()->valueEdit(0)->text(), "");
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        auto grid = clientGrid();
+        grid->setFilter(allOf({{"CITY", FilterOperator::Equals, "Durban"}}));
+        QSignalSpy changes(grid.get(), &DataGrid::filterChanged);
+        grid->clearFilter();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.first().first().toString(), "");
+        QVERIFY(grid->filter().isEmpty());
+        grid->editFilter();
+        QCOMPARE(grid->filterEditor()->conditionCount(), 1);
+        QCOMPARE(grid->filterEditor()->valueEdit(0)->text(), "");
     }
 };
 
-QTEST_MAIN(TestGridFilter)
+KESTRIN_TEST_MAIN(TestGridFilter)
 #include "tst_grid_filter.moc"

@@ -1,6 +1,7 @@
 // Drop-down lists with a new-entry row over the data module's shared datasets.
 
 #include "grid_test_support.h"
+#include "support/test_main.h"
 
 #include "grid/lookup_drop_down.h"
 #include "grid/new_entry_model.h"
@@ -280,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLookupDropDown)
+KESTRIN_TEST_MAIN(TestLookupDropDown)
 #include "tst_lookup_drop_down.moc"

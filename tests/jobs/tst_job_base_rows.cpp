@@ -2,6 +2,7 @@
 
 #include "jobs/job_base_rows.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobBaseRows)
+KESTRIN_TEST_GUILESS_MAIN(TestJobBaseRows)
 #include "tst_job_base_rows.moc"

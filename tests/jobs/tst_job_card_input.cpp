@@ -3,6 +3,7 @@
 // and an untouched reminder is not a reminder of 0.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
 
@@ -188,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobCardInput)
+KESTRIN_TEST_MAIN(TestJobCardInput)
 #include "tst_job_card_input.moc"

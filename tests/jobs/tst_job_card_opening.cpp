@@ -4,6 +4,7 @@
 #include "jobs/job_card_window.h"
 #include "jobs/job_windows_registration.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include "shell/main_window.h"
 
@@ -52,5 +53,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobCardOpening)
+KESTRIN_TEST_MAIN(TestJobCardOpening)
 #include "tst_job_card_opening.moc"

@@ -2,6 +2,7 @@
 // the invoice rules, Cancel, Delete, the Convert entries and the totals on "Items".
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
 #include "jobs/job_register_panel.h"
@@ -480,5 +481,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobCardWindow)
+KESTRIN_TEST_MAIN(TestJobCardWindow)
 #include "tst_job_card_window.moc"

@@ -3,6 +3,7 @@
 #include "jobs/job_card_window.h"
 #include "support/scripted_services.h"
 #include "support/test_server.h"
+#include "support/test_main.h"
 
 #include "data/data_access.h"
 #include "data/database_creator.h"
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobCardWorkstations)
+KESTRIN_TEST_MAIN(TestJobCardWorkstations)
 #include "tst_job_card_workstations.moc"

@@ -1,6 +1,7 @@
 // Crew commission: each member's rate times the job's total excl. VAT.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_crew.h"
 
@@ -37,5 +38,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobCrew)
+KESTRIN_TEST_MAIN(TestJobCrew)
 #include "tst_job_crew.moc"

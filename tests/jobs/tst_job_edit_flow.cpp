@@ -5,6 +5,7 @@
 // other workstation has drawn one since.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
 #include "jobs/job_register_panel.h"
@@ -380,5 +381,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestJobEditFlow)
+KESTRIN_TEST_MAIN(TestJobEditFlow)
 #include "tst_job_edit_flow.moc"

@@ -1,6 +1,7 @@
 // The job's item lines: defaults, checks, chosen items, stock and the crew's commission.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_lines.h"
 #include "jobs/job_record.h"
@@ -321,5 +322,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobLines)
+KESTRIN_TEST_GUILESS_MAIN(TestJobLines)
 #include "tst_job_lines.moc"

@@ -3,6 +3,7 @@
 // data survive a Save of the job card.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
 #include "jobs/job_register_panel.h"
@@ -183,5 +184,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobMoney)
+KESTRIN_TEST_MAIN(TestJobMoney)
 #include "tst_job_money.moc"

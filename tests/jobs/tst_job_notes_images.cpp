@@ -1,6 +1,7 @@
 // The job card's notes, attachments and pictures, driven as the office drives them.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_attachments.h"
 #include "jobs/job_images_panel.h"
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobNotesImages)
+KESTRIN_TEST_MAIN(TestJobNotesImages)
 #include "tst_job_notes_images.moc"

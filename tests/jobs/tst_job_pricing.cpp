@@ -3,6 +3,7 @@
 #include "data/data_access.h"
 #include "jobs/rules/job_pricing.h"
 #include "support/test_database.h"
+#include "support/test_main.h"
 
 #include "database/statement.h"
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobPricing)
+KESTRIN_TEST_GUILESS_MAIN(TestJobPricing)
 #include "tst_job_pricing.moc"

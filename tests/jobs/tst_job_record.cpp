@@ -1,6 +1,7 @@
 // The job record against a real database: numbers, conversions, stock and Save.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_record.h"
 
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobRecord)
+KESTRIN_TEST_GUILESS_MAIN(TestJobRecord)
 #include "tst_job_record.moc"

@@ -1,6 +1,7 @@
 // What a job record may do and must hold, before any window shows it.
 
 #include "jobs/rules/job_record_rules.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -191,5 +192,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobRecordRules)
+KESTRIN_TEST_GUILESS_MAIN(TestJobRecordRules)
 #include "tst_job_record_rules.moc"

@@ -2,6 +2,7 @@
 // the crew under each job and double-clicking a job.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "data/workstation_settings.h"
 #include "jobs/job_card_window.h"
@@ -470,5 +471,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobRegister)
+KESTRIN_TEST_MAIN(TestJobRegister)
 #include "tst_job_register.moc"

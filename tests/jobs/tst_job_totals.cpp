@@ -1,6 +1,7 @@
 // The job record's computed money: total, tax, price incl., amount due and time taken.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_totals.h"
 
@@ -118,5 +119,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestJobTotals)
+KESTRIN_TEST_GUILESS_MAIN(TestJobTotals)
 #include "tst_job_totals.moc"

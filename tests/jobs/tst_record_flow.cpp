@@ -4,6 +4,7 @@
 // job card's.
 
 #include "job_test_support.h"
+#include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
 #include "masters/client_window.h"
@@ -351,5 +352,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordFlow)
+KESTRIN_TEST_MAIN(TestRecordFlow)
 #include "tst_record_flow.moc"

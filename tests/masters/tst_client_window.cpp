@@ -7,6 +7,7 @@
 #include "masters/geyser_window.h"
 #include "masters/lookup_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -484,5 +485,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestClientWindow)
+KESTRIN_TEST_MAIN(TestClientWindow)
 #include "tst_client_window.moc"

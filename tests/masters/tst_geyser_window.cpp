@@ -5,6 +5,7 @@
 #include "masters/geyser_rules.h"
 #include "masters/geyser_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -219,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestGeyserWindow)
+KESTRIN_TEST_MAIN(TestGeyserWindow)
 #include "tst_geyser_window.moc"

@@ -5,6 +5,7 @@
 #include "masters/insurer_rules.h"
 #include "masters/insurer_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInsurerWindow)
+KESTRIN_TEST_MAIN(TestInsurerWindow)
 #include "tst_insurer_window.moc"

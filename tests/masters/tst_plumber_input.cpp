@@ -3,6 +3,7 @@
 
 #include "masters/plumber_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -59,5 +60,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlumberInput)
+KESTRIN_TEST_MAIN(TestPlumberInput)
 #include "tst_plumber_input.moc"

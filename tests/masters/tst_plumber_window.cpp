@@ -7,6 +7,7 @@
 #include "masters/plumber_drop_down.h"
 #include "masters/plumber_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -301,5 +302,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlumberWindow)
+KESTRIN_TEST_MAIN(TestPlumberWindow)
 #include "tst_plumber_window.moc"

@@ -4,6 +4,7 @@
 #include "grid/filter_editor_dialog.h"
 #include "masters/record_window.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRecordWindow)
+KESTRIN_TEST_MAIN(TestRecordWindow)
 #include "tst_record_window.moc"

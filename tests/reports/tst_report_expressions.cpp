@@ -2,6 +2,7 @@
 
 #include "reports/engine/expression.h"
 #include "reports/engine/mask.h"
+#include "support/test_main.h"
 
 #include <QHash>
 #include <QTest>
@@ -317,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestReportExpressions)
+KESTRIN_TEST_GUILESS_MAIN(TestReportExpressions)
 #include "tst_report_expressions.moc"

@@ -4,6 +4,7 @@
 #include "reports/engine/expression.h"
 #include "reports/engine/layout.h"
 #include "reports/engine/rich_text.h"
+#include "support/test_main.h"
 
 #include <QTest>
 
@@ -475,5 +476,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportLayout)
+KESTRIN_TEST_MAIN(TestReportLayout)
 #include "tst_report_layout.moc"

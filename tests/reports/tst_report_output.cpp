@@ -10,6 +10,7 @@
 #include "reports/output/xlsx_export.h"
 #include "sample_documents.h"
 #include "support/scripted_services.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QDir>
@@ -729,5 +730,5 @@ void TestReportOutput::previewReportsAFailedSave()
     QVERIFY(QFileInfo(printed).size() > 0);
 }
 
-QTEST_MAIN(TestReportOutput)
+KESTRIN_TEST_MAIN(TestReportOutput)
 #include "tst_report_output.moc"

@@ -1,7 +1,7 @@
 // The error report: the question, the report's text, and where it is sent.
 
 #include "shell_fixture.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include "shell/error_report.h"
 
@@ -18,19 +18,15 @@ private slots:
 
     void noSendsNothing()
     {
-        try {
-            ShellFixture f;
-            ErrorReport report(f.messages);
-            f.messages.answer({MessageAnswer::No});
-            QVERIFY(!report.report(QStringLiteral("Boom"), QStringLiteral("detail")));
-            QCOMPARE(f.messages.texts(),
-                     QStringList{QStringLiteral(
-                         "Boom\nSend this error to Veltrana so they can analyse it?")});
-            QCOMPARE(f.messages.shown[0].kind, MessageKind::Error);
-            QVERIFY(!report.lastMail());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        ShellFixture f;
+        ErrorReport report(f.messages);
+        f.messages.answer({MessageAnswer::No});
+        QVERIFY(!report.report(QStringLiteral("Boom"), QStringLiteral("detail")));
+        QCOMPARE(f.messages.texts(),
+                 QStringList{
+                     QStringLiteral("Boom\nSend this error to Veltrana so they can analyse it?")});
+        QCOMPARE(f.messages.shown[0].kind, MessageKind::Error);
+        QVERIFY(!report.lastMail());
     }
 
     // The program sits in <installation>/bin; the report says whether the installation has
@@ -46,48 +42,42 @@ private slots:
 
     void reportDescribesTheInstallation()
     {
-        try {
-            QFETCH(bool, dataFolder);
-            QFETCH(bool, databaseFile);
-            ShellFixture f;
-            const QString installation =
-                QDir::toNativeSeparators(f.folders.path()) + QDir::separator();
-            const QString data = installation + QStringLiteral("Data");
-            const QString database = data + QDir::separator() + QStringLiteral("Kestrin.GDB");
-            QDir(f.folders.path()).mkpath(QStringLiteral("bin"));
-            if (dataFolder)
-                QDir(f.folders.path()).mkpath(QStringLiteral("Data"));
-            if (databaseFile) {
-                QFile file(database);
-                QVERIFY(file.open(QIODevice::WriteOnly));
-            }
-            // "bin/KestrinX.exe" is as long as the "\bin\Kestrin.exe" the report cuts off.
-            const QString program = f.folders.filePath(QStringLiteral("bin/KestrinX.exe"));
-            f.store(QStringLiteral("Support/Address"), QStringLiteral("help@example.co.za"));
-
-            ErrorReport report(f.messages, program);
-            f.messages.answer({MessageAnswer::Yes});
-            QVERIFY(
-                report.report(QStringLiteral("Boom"), QStringLiteral("Database Field reads: :")));
-            const auto& mail = report.lastMail();
-            QVERIFY(mail);
-            QCOMPARE(mail->to, QStringLiteral("help@example.co.za"));
-            QCOMPARE(mail->subject, QStringLiteral("An error has occurred in Kestrin"));
-            const QString yes = QStringLiteral("-1");
-            const QString no = QStringLiteral("0");
-            QCOMPARE(mail->body,
-                     QStringLiteral("BoomExtra Info: Database Field reads: :\r\nExe Path : ") +
-                         installation + QStringLiteral("bin") + QDir::separator() +
-                         QStringLiteral("\r\nDoes data directory exist (") + data +
-                         QStringLiteral(") : ") + (dataFolder ? yes : no) +
-                         QStringLiteral("\r\nDoes Kestrin.GDB exist (") + database +
-                         QStringLiteral(") : ") + (databaseFile ? yes : no));
-            QCOMPARE(f.messages.shown.size(), 1);
-        } catch (...) {
-            kestrin::test::failOnException();
+        QFETCH(bool, dataFolder);
+        QFETCH(bool, databaseFile);
+        ShellFixture f;
+        const QString installation = QDir::toNativeSeparators(f.folders.path()) + QDir::separator();
+        const QString data = installation + QStringLiteral("Data");
+        const QString database = data + QDir::separator() + QStringLiteral("Kestrin.GDB");
+        QDir(f.folders.path()).mkpath(QStringLiteral("bin"));
+        if (dataFolder)
+            QDir(f.folders.path()).mkpath(QStringLiteral("Data"));
+        if (databaseFile) {
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
         }
+        // "bin/KestrinX.exe" is as long as the "\bin\Kestrin.exe" the report cuts off.
+        const QString program = f.folders.filePath(QStringLiteral("bin/KestrinX.exe"));
+        f.store(QStringLiteral("Support/Address"), QStringLiteral("help@example.co.za"));
+
+        ErrorReport report(f.messages, program);
+        f.messages.answer({MessageAnswer::Yes});
+        QVERIFY(report.report(QStringLiteral("Boom"), QStringLiteral("Database Field reads: :")));
+        const auto& mail = report.lastMail();
+        QVERIFY(mail);
+        QCOMPARE(mail->to, QStringLiteral("help@example.co.za"));
+        QCOMPARE(mail->subject, QStringLiteral("An error has occurred in Kestrin"));
+        const QString yes = QStringLiteral("-1");
+        const QString no = QStringLiteral("0");
+        QCOMPARE(mail->body,
+                 QStringLiteral("BoomExtra Info: Database Field reads: :\r\nExe Path : ") +
+                     installation + QStringLiteral("bin") + QDir::separator() +
+                     QStringLiteral("\r\nDoes data directory exist (") + data +
+                     QStringLiteral(") : ") + (dataFolder ? yes : no) +
+                     QStringLiteral("\r\nDoes Kestrin.GDB exist (") + database +
+                     QStringLiteral(") : ") + (databaseFile ? yes : no));
+        QCOMPARE(f.messages.shown.size(), 1);
     }
 };
 
-QTEST_MAIN(TestErrorReport)
+KESTRIN_TEST_MAIN(TestErrorReport)
 #include "tst_error_report.moc"

@@ -2,7 +2,7 @@
 // line, the first-start guide, Help, About, Export All and the exit sequence.
 
 #include "shell_fixture.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include "shell/about_dialog.h"
 #include "shell/main_window.h"
@@ -118,159 +118,138 @@ private slots:
 
     void menusAndNavigationBar()
     {
-        try {
-            MainFixture f;
-            QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin"));
-            QVERIFY(!f.guide.isEmpty());
-            QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_File"))->actions()),
-                     QStringList{QStringLiteral("&Exit")});
-            QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_Tools"))->actions()),
-                     (QStringList{"&Audit", "&Backup/Restore", "&Export All", "&Import", "Settings",
-                                  "User"}));
-            QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_Help"))->actions()),
-                     (QStringList{"&Help", "&About"}));
+        MainFixture f;
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin"));
+        QVERIFY(!f.guide.isEmpty());
+        QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_File"))->actions()),
+                 QStringList{QStringLiteral("&Exit")});
+        QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_Tools"))->actions()),
+                 (QStringList{"&Audit", "&Backup/Restore", "&Export All", "&Import", "Settings",
+                              "User"}));
+        QCOMPARE(captions(f.main.menu(QStringLiteral("mnu_Help"))->actions()),
+                 (QStringList{"&Help", "&About"}));
 
-            QStringList shown;
-            for (auto* group : f.main.navigationBar()->widget()->findChildren<NavigationGroup*>()) {
-                shown << group->header()->text();
-                for (auto* entry : group->findChildren<NavigationEntry*>())
-                    shown << QStringLiteral("  ") + entry->text();
-            }
-            QCOMPARE(shown, (QStringList{"Jobs",
-                                         "  New Job",
-                                         "  View Jobs",
-                                         "Clients",
-                                         "  New Client",
-                                         "  View Clients",
-                                         "Employees",
-                                         "  New Employee",
-                                         "  View Employees",
-                                         "Insurers",
-                                         "  New Insurer",
-                                         "  View Insurers",
-                                         "Suppliers",
-                                         "  New Supplier",
-                                         "  View Suppliers",
-                                         "  New Purchase",
-                                         "  View Purchases",
-                                         "Inventory",
-                                         "  New Inventory",
-                                         "  View Inventory",
-                                         "  New Inventory Adjustment",
-                                         "  View Inventory Adjustments",
-                                         "  New Inventory Location",
-                                         "  View Inventory Locations",
-                                         "Calendar",
-                                         "  View Calendar",
-                                         "Marketing Tools",
-                                         "  SMS",
-                                         "  E-mail",
-                                         "Reports",
-                                         "  Preview Reports"}));
-            for (auto* entry : f.main.navigationBar()->widget()->findChildren<NavigationEntry*>())
-                QVERIFY2(!entry->icon().isNull(), qPrintable(entry->text()));
-        } catch (...) {
-            kestrin::test::failOnException();
+        QStringList shown;
+        for (auto* group : f.main.navigationBar()->widget()->findChildren<NavigationGroup*>()) {
+            shown << group->header()->text();
+            for (auto* entry : group->findChildren<NavigationEntry*>())
+                shown << QStringLiteral("  ") + entry->text();
         }
+        QCOMPARE(shown, (QStringList{"Jobs",
+                                     "  New Job",
+                                     "  View Jobs",
+                                     "Clients",
+                                     "  New Client",
+                                     "  View Clients",
+                                     "Employees",
+                                     "  New Employee",
+                                     "  View Employees",
+                                     "Insurers",
+                                     "  New Insurer",
+                                     "  View Insurers",
+                                     "Suppliers",
+                                     "  New Supplier",
+                                     "  View Suppliers",
+                                     "  New Purchase",
+                                     "  View Purchases",
+                                     "Inventory",
+                                     "  New Inventory",
+                                     "  View Inventory",
+                                     "  New Inventory Adjustment",
+                                     "  View Inventory Adjustments",
+                                     "  New Inventory Location",
+                                     "  View Inventory Locations",
+                                     "Calendar",
+                                     "  View Calendar",
+                                     "Marketing Tools",
+                                     "  SMS",
+                                     "  E-mail",
+                                     "Reports",
+                                     "  Preview Reports"}));
+        for (auto* entry : f.main.navigationBar()->widget()->findChildren<NavigationEntry*>())
+            QVERIFY2(!entry->icon().isNull(), qPrintable(entry->text()));
     }
 
     void windowsNotYetThereStayDisabled()
     {
-        try {
-            MainFixture f;
-            const auto enabled = [&](const char* name) {
-                return f.main.action(QString::fromLatin1(name))->isEnabled();
-            };
-            QVERIFY(enabled("act_Client") && enabled("act_Client_New"));
-            QVERIFY(!enabled("act_Job_Card") && !enabled("act_Job_Card_New"));
-            auto* entry = f.main.navigationBar()->findChild<NavigationEntry*>(
-                QStringLiteral("nav_act_Job_Card"));
-            QVERIFY(entry && !entry->isEnabled());
-            for (const char* always : {"act_About", "act_Help", "act_Exit", "act_Export_All"})
-                QVERIFY2(enabled(always), always);
+        MainFixture f;
+        const auto enabled = [&](const char* name) {
+            return f.main.action(QString::fromLatin1(name))->isEnabled();
+        };
+        QVERIFY(enabled("act_Client") && enabled("act_Client_New"));
+        QVERIFY(!enabled("act_Job_Card") && !enabled("act_Job_Card_New"));
+        auto* entry =
+            f.main.navigationBar()->findChild<NavigationEntry*>(QStringLiteral("nav_act_Job_Card"));
+        QVERIFY(entry && !entry->isEnabled());
+        for (const char* always : {"act_About", "act_Help", "act_Exit", "act_Export_All"})
+            QVERIFY2(enabled(always), always);
 
-            f.main.registerWindow(QStringLiteral("Tfrm_Job_Card"),
-                                  [](AppContext&, QWidget* parent) { return new QWidget(parent); });
-            QVERIFY(enabled("act_Job_Card") && enabled("act_Job_Card_New"));
-            QVERIFY(entry->isEnabled());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        f.main.registerWindow(QStringLiteral("Tfrm_Job_Card"),
+                              [](AppContext&, QWidget* parent) { return new QWidget(parent); });
+        QVERIFY(enabled("act_Job_Card") && enabled("act_Job_Card_New"));
+        QVERIFY(entry->isEnabled());
     }
 
     void embeddingTheSameWindowAgainKeepsOne()
     {
-        try {
-            MainFixture f;
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            QCOMPARE(f.alive().size(), 1);
-            FakeRecordWindow* first = f.alive().first();
-            QVERIFY(!first->startedNew);
+        MainFixture f;
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        QCOMPARE(f.alive().size(), 1);
+        FakeRecordWindow* first = f.alive().first();
+        QVERIFY(!first->startedNew);
 
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            QCOMPARE(first->closeRequests, 1);
-            QCOMPARE(f.alive().size(), 1);
-            FakeRecordWindow* shown = f.alive().first();
-            QCOMPARE(f.main.embeddedWindow(), shown);
-            QCOMPARE(shown->parentWidget(), f.main.Pnl_Main);
-            QVERIFY(!shown->isWindow() && shown->isVisible());
-            QCOMPARE(shown->geometry(), f.main.Pnl_Main->rect());
-            QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Client"));
-            QVERIFY(f.messages.shown.isEmpty());
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        QCOMPARE(first->closeRequests, 1);
+        QCOMPARE(f.alive().size(), 1);
+        FakeRecordWindow* shown = f.alive().first();
+        QCOMPARE(f.main.embeddedWindow(), shown);
+        QCOMPARE(shown->parentWidget(), f.main.Pnl_Main);
+        QVERIFY(!shown->isWindow() && shown->isVisible());
+        QCOMPARE(shown->geometry(), f.main.Pnl_Main->rect());
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Client"));
+        QVERIFY(f.messages.shown.isEmpty());
 
-            f.main.action(QStringLiteral("act_Client_New"))->trigger();
-            QCOMPARE(f.alive().size(), 1);
-            QVERIFY(f.alive().first()->startedNew);
-            QVERIFY(!f.context.openWithNew);
+        f.main.action(QStringLiteral("act_Client_New"))->trigger();
+        QCOMPARE(f.alive().size(), 1);
+        QVERIFY(f.alive().first()->startedNew);
+        QVERIFY(!f.context.openWithNew);
 
-            f.main.action(QStringLiteral("act_Insurer"))->trigger();
-            QCOMPARE(f.alive().size(), 1);
-            QCOMPARE(f.alive().first()->windowTitle(), QStringLiteral("Insurer"));
-            QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Insurer"));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        f.main.action(QStringLiteral("act_Insurer"))->trigger();
+        QCOMPARE(f.alive().size(), 1);
+        QCOMPARE(f.alive().first()->windowTitle(), QStringLiteral("Insurer"));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Insurer"));
     }
 
     void windowThatStaysOpenIsShownAgain()
     {
-        try {
-            MainFixture f;
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            FakeRecordWindow* client = f.alive().first();
-            client->refuseClose = true;
-            f.main.action(QStringLiteral("act_Client_New"))->trigger();
-            QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
-            QCOMPARE(f.main.embeddedWindow(), client);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        MainFixture f;
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
+        client->refuseClose = true;
+        f.main.action(QStringLiteral("act_Client_New"))->trigger();
+        QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
+        QCOMPARE(f.main.embeddedWindow(), client);
     }
 
     void statusLineShowsHints()
     {
-        try {
-            MainFixture f;
-            QStatusBar* status = f.main.statusBar();
-            const QString own = QStringLiteral(
-                "Information will appear here when you hover your mouse over a button");
-            QCOMPARE(status->currentMessage(), own);
+        MainFixture f;
+        QStatusBar* status = f.main.statusBar();
+        const QString own =
+            QStringLiteral("Information will appear here when you hover your mouse over a button");
+        QCOMPARE(status->currentMessage(), own);
 
-            hover(f.main.navigationBar()->findChild<NavigationEntry*>(
-                QStringLiteral("nav_act_Job_Card_New")));
-            QCOMPARE(status->currentMessage(),
-                     QStringLiteral(
-                         "Create and View Job Cards - This is where you would start a normal job"));
-            hover(f.main.navigationBar()->group(QStringLiteral("grp_Calendar"))->header());
-            QCOMPARE(
-                status->currentMessage(),
-                QStringLiteral("Schedule your jobs visually from here - jobs will only be listed "
-                               "here if they have a booked time and estimated finish time"));
-            hover(status);
-            QCOMPARE(status->currentMessage(), own);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        hover(f.main.navigationBar()->findChild<NavigationEntry*>(
+            QStringLiteral("nav_act_Job_Card_New")));
+        QCOMPARE(status->currentMessage(),
+                 QStringLiteral(
+                     "Create and View Job Cards - This is where you would start a normal job"));
+        hover(f.main.navigationBar()->group(QStringLiteral("grp_Calendar"))->header());
+        QCOMPARE(status->currentMessage(),
+                 QStringLiteral("Schedule your jobs visually from here - jobs will only be listed "
+                                "here if they have a booked time and estimated finish time"));
+        hover(status);
+        QCOMPARE(status->currentMessage(), own);
     }
 
     void firstStartOffersTheGuide_data()
@@ -282,63 +261,48 @@ private slots:
 
     void firstStartOffersTheGuide()
     {
-        try {
-            QFETCH(bool, view);
-            MainFixture f;
-            f.messages.answer({view ? MessageAnswer::Yes : MessageAnswer::No});
-            f.main.showFirstStartGuide();
-            QCOMPARE(f.messages.shown[0].kind, MessageKind::Confirmation);
-            QStringList expected{
-                QStringLiteral("Since this is the first time you are using Kestrin it is "
-                               "recommended that you view "
-                               "the getting started guide\nWould you like to do that now?")};
-            if (!view)
-                expected << QStringLiteral(
-                    "You can view the getting started guide and help file at "
-                    "any time by selecting Help - Help in Kestrin or by "
-                    "pressing F1");
-            QCOMPARE(f.messages.texts(), expected);
-            QCOMPARE(f.desktop.opened, view ? QStringList{f.guide} : QStringList{});
-            QCOMPARE(f.settings()->value(QStringLiteral("FirstTime/FirstTime")).toString(),
-                     QStringLiteral("1"));
+        QFETCH(bool, view);
+        MainFixture f;
+        f.messages.answer({view ? MessageAnswer::Yes : MessageAnswer::No});
+        f.main.showFirstStartGuide();
+        QCOMPARE(f.messages.shown[0].kind, MessageKind::Confirmation);
+        QStringList expected{QStringLiteral(
+            "Since this is the first time you are using Kestrin it is recommended that you view "
+            "the getting started guide\nWould you like to do that now?")};
+        if (!view)
+            expected << QStringLiteral("You can view the getting started guide and help file at "
+                                       "any time by selecting Help - Help in Kestrin or by "
+                                       "pressing F1");
+        QCOMPARE(f.messages.texts(), expected);
+        QCOMPARE(f.desktop.opened, view ? QStringList{f.guide} : QStringList{});
+        QCOMPARE(f.settings()->value(QStringLiteral("FirstTime/FirstTime")).toString(),
+                 QStringLiteral("1"));
 
-            f.messages.clear();
-            f.main.showFirstStartGuide();
-            QVERIFY(f.messages.shown.isEmpty());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        f.messages.clear();
+        f.main.showFirstStartGuide();
+        QVERIFY(f.messages.shown.isEmpty());
     }
 
     void helpOpensTheGuide()
     {
-        try {
-            MainFixture f;
-            f.main.action(QStringLiteral("act_Help"))->trigger();
-            QCOMPARE(f.desktop.opened, QStringList{f.guide});
-            QCOMPARE(f.main.action(QStringLiteral("act_Help"))->shortcut(),
-                     QKeySequence(Qt::Key_F1));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        MainFixture f;
+        f.main.action(QStringLiteral("act_Help"))->trigger();
+        QCOMPARE(f.desktop.opened, QStringList{f.guide});
+        QCOMPARE(f.main.action(QStringLiteral("act_Help"))->shortcut(), QKeySequence(Qt::Key_F1));
     }
 
     void aboutShowsTheVersion()
     {
-        try {
-            MainFixture f;
-            QString version;
-            f.desktop.onDialog = [&](QDialog& dialog) {
-                if (auto* about = qobject_cast<Tfrm_About*>(&dialog))
-                    version = about->lbl_Version->text();
-                return int(QDialog::Rejected);
-            };
-            f.main.action(QStringLiteral("act_About"))->trigger();
-            QCOMPARE(f.desktop.dialogs, QStringList{QStringLiteral("About")});
-            QCOMPARE(version, QStringLiteral("Version 2.4.5.2."));
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        MainFixture f;
+        QString version;
+        f.desktop.onDialog = [&](QDialog& dialog) {
+            if (auto* about = qobject_cast<Tfrm_About*>(&dialog))
+                version = about->lbl_Version->text();
+            return int(QDialog::Rejected);
+        };
+        f.main.action(QStringLiteral("act_About"))->trigger();
+        QCOMPARE(f.desktop.dialogs, QStringList{QStringLiteral("About")});
+        QCOMPARE(version, QStringLiteral("Version 2.4.5.2."));
     }
 
     void exportAll_data()
@@ -358,62 +322,52 @@ private slots:
 
     void exportAll()
     {
-        try {
-            QFETCH(bool, proceed);
-            QFETCH(bool, job);
-            QFETCH(bool, geyser);
-            QFETCH(QString, outcome);
-            MainFixture f;
-            f.exec(QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME) VALUES (1, 'Anne')"));
-            if (geyser)
-                f.exec(QStringLiteral("INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) "
-                                      "VALUES (1, 1, 'Kwikot 150l')"));
-            if (job)
-                f.exec(QStringLiteral(
-                    "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, INSURER_ID) "
-                    "SELECT 1, 1, MIN(EMPLOYEE_ID), MIN(INSURER_ID) FROM TBL_EMPLOYEE, "
-                    "TBL_INSURER"));
+        QFETCH(bool, proceed);
+        QFETCH(bool, job);
+        QFETCH(bool, geyser);
+        QFETCH(QString, outcome);
+        MainFixture f;
+        f.exec(QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME) VALUES (1, 'Anne')"));
+        if (geyser)
+            f.exec(QStringLiteral("INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) "
+                                  "VALUES (1, 1, 'Kwikot 150l')"));
+        if (job)
+            f.exec(QStringLiteral(
+                "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, INSURER_ID) "
+                "SELECT 1, 1, MIN(EMPLOYEE_ID), MIN(INSURER_ID) FROM TBL_EMPLOYEE, TBL_INSURER"));
 
-            f.messages.answer({proceed ? MessageAnswer::Yes : MessageAnswer::No});
-            f.main.action(QStringLiteral("act_Export_All"))->trigger();
-            QCOMPARE(f.messages.shown[0].kind, MessageKind::Information);
-            QCOMPARE(f.messages.shown[0].buttons, MessageButtons::YesNo);
-            QStringList expected{
-                QStringLiteral("If you have many records in your database this may "
-                               "take a long time, do you want to continue?")};
-            if (!outcome.isEmpty())
-                expected << outcome;
-            QCOMPARE(f.messages.texts(), expected);
-            if (outcome.startsWith(u'N'))
-                QCOMPARE(f.messages.shown.last().kind, MessageKind::Error);
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        f.messages.answer({proceed ? MessageAnswer::Yes : MessageAnswer::No});
+        f.main.action(QStringLiteral("act_Export_All"))->trigger();
+        QCOMPARE(f.messages.shown[0].kind, MessageKind::Information);
+        QCOMPARE(f.messages.shown[0].buttons, MessageButtons::YesNo);
+        QStringList expected{QStringLiteral("If you have many records in your database this may "
+                                            "take a long time, do you want to continue?")};
+        if (!outcome.isEmpty())
+            expected << outcome;
+        QCOMPARE(f.messages.texts(), expected);
+        if (outcome.startsWith(u'N'))
+            QCOMPARE(f.messages.shown.last().kind, MessageKind::Error);
     }
 
     void answeringNoToExitChangesNothing()
     {
-        try {
-            MainFixture f;
-            f.data.connectTo(f.file.params());
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            FakeRecordWindow* client = f.alive().first();
-            client->edit->setText(QStringLiteral("unsaved"));
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
+        client->edit->setText(QStringLiteral("unsaved"));
 
-            QVERIFY(!f.main.close());
-            f.main.action(QStringLiteral("act_Exit"))->trigger();
+        QVERIFY(!f.main.close());
+        f.main.action(QStringLiteral("act_Exit"))->trigger();
 
-            QCOMPARE(f.messages.texts(), (QStringList{exitQuestion, exitQuestion}));
-            QCOMPARE(f.messages.shown[0].kind, MessageKind::Confirmation);
-            QVERIFY(f.main.isVisible());
-            QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
-            QCOMPARE(client->closeRequests, 0);
-            QCOMPARE(client->edit->text(), QStringLiteral("unsaved"));
-            QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Client"));
-            QVERIFY(f.data.isConnected());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QCOMPARE(f.messages.texts(), (QStringList{exitQuestion, exitQuestion}));
+        QCOMPARE(f.messages.shown[0].kind, MessageKind::Confirmation);
+        QVERIFY(f.main.isVisible());
+        QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
+        QCOMPARE(client->closeRequests, 0);
+        QCOMPARE(client->edit->text(), QStringLiteral("unsaved"));
+        QCOMPARE(f.main.windowTitle(), QStringLiteral("Kestrin - Client"));
+        QVERIFY(f.data.isConnected());
     }
 
     void exitClosesEverything_data()
@@ -428,41 +382,36 @@ private slots:
     // Without a backup wanted, or after the backup window has closed, everything closes.
     void exitClosesEverything()
     {
-        try {
-            QFETCH(bool, closeButton);
-            QFETCH(bool, backupWindow);
-            MainFixture f;
-            f.data.connectTo(f.file.params());
-            f.data.openAll();
-            if (backupWindow)
-                f.main.registerWindow(QStringLiteral("Tfrm_Backup"),
-                                      [](AppContext&, QWidget* parent) {
-                                          auto* dialog = new QDialog(parent);
-                                          dialog->setWindowTitle(QStringLiteral("Backup/Restore"));
-                                          return dialog;
-                                      });
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            FakeRecordWindow* client = f.alive().first();
+        QFETCH(bool, closeButton);
+        QFETCH(bool, backupWindow);
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.data.openAll();
+        if (backupWindow)
+            f.main.registerWindow(QStringLiteral("Tfrm_Backup"), [](AppContext&, QWidget* parent) {
+                auto* dialog = new QDialog(parent);
+                dialog->setWindowTitle(QStringLiteral("Backup/Restore"));
+                return dialog;
+            });
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
 
-            f.messages.answer(
-                {MessageAnswer::Yes, backupWindow ? MessageAnswer::Yes : MessageAnswer::No});
-            if (closeButton)
-                QVERIFY(f.main.close());
-            else
-                f.main.action(QStringLiteral("act_Exit"))->trigger();
+        f.messages.answer(
+            {MessageAnswer::Yes, backupWindow ? MessageAnswer::Yes : MessageAnswer::No});
+        if (closeButton)
+            QVERIFY(f.main.close());
+        else
+            f.main.action(QStringLiteral("act_Exit"))->trigger();
 
-            QCOMPARE(f.messages.texts(), (QStringList{exitQuestion, backupQuestion}));
-            QCOMPARE(f.messages.shown[1].kind, MessageKind::Confirmation);
-            QCOMPARE(f.desktop.dialogs,
-                     backupWindow ? QStringList{QStringLiteral("Backup/Restore")} : QStringList{});
-            QCOMPARE(client->closeRequests, 1);
-            QVERIFY(f.alive().isEmpty());
-            QVERIFY(!f.data.isConnected());
-            QVERIFY(!f.data.dt_Client->isActive());
-            QVERIFY(!f.main.isVisible());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QCOMPARE(f.messages.texts(), (QStringList{exitQuestion, backupQuestion}));
+        QCOMPARE(f.messages.shown[1].kind, MessageKind::Confirmation);
+        QCOMPARE(f.desktop.dialogs,
+                 backupWindow ? QStringList{QStringLiteral("Backup/Restore")} : QStringList{});
+        QCOMPARE(client->closeRequests, 1);
+        QVERIFY(f.alive().isEmpty());
+        QVERIFY(!f.data.isConnected());
+        QVERIFY(!f.data.dt_Client->isActive());
+        QVERIFY(!f.main.isVisible());
     }
 
     // Until the backup window exists, a wanted backup is not silently skipped.
@@ -475,62 +424,53 @@ private slots:
 
     void backupNotYetThereKeepsKestrinOpen()
     {
-        try {
-            QFETCH(bool, closeButton);
-            MainFixture f;
-            f.data.connectTo(f.file.params());
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            FakeRecordWindow* client = f.alive().first();
-            client->edit->setText(QStringLiteral("unsaved"));
+        QFETCH(bool, closeButton);
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
+        client->edit->setText(QStringLiteral("unsaved"));
 
-            f.messages.answer({MessageAnswer::Yes, MessageAnswer::Yes});
-            if (closeButton)
-                QVERIFY(!f.main.close());
-            else
-                f.main.action(QStringLiteral("act_Exit"))->trigger();
+        f.messages.answer({MessageAnswer::Yes, MessageAnswer::Yes});
+        if (closeButton)
+            QVERIFY(!f.main.close());
+        else
+            f.main.action(QStringLiteral("act_Exit"))->trigger();
 
-            QCOMPARE(
-                f.messages.texts(),
-                (QStringList{
-                    exitQuestion, backupQuestion,
-                    QStringLiteral("Backing up is not available in this version of Kestrin yet")}));
-            QCOMPARE(f.messages.shown[2].kind, MessageKind::Information);
-            QVERIFY(f.main.isVisible());
-            QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
-            QCOMPARE(client->closeRequests, 0);
-            QCOMPARE(client->edit->text(), QStringLiteral("unsaved"));
-            QVERIFY(f.data.isConnected());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        QCOMPARE(f.messages.texts(),
+                 (QStringList{exitQuestion, backupQuestion,
+                              QStringLiteral(
+                                  "Backing up is not available in this version of Kestrin yet")}));
+        QCOMPARE(f.messages.shown[2].kind, MessageKind::Information);
+        QVERIFY(f.main.isVisible());
+        QCOMPARE(f.alive(), QList<FakeRecordWindow*>{client});
+        QCOMPARE(client->closeRequests, 0);
+        QCOMPARE(client->edit->text(), QStringLiteral("unsaved"));
+        QVERIFY(f.data.isConnected());
     }
 
     // Asked to end by the system: no questions, the embedded window's own close handling
     // runs, the connection closes, and a second request changes nothing.
     void endingWithoutQuestions()
     {
-        try {
-            MainFixture f;
-            f.data.connectTo(f.file.params());
-            f.data.openAll();
-            f.main.action(QStringLiteral("act_Client"))->trigger();
-            FakeRecordWindow* client = f.alive().first();
+        MainFixture f;
+        f.data.connectTo(f.file.params());
+        f.data.openAll();
+        f.main.action(QStringLiteral("act_Client"))->trigger();
+        FakeRecordWindow* client = f.alive().first();
 
-            f.main.endWithoutQuestions();
-            QVERIFY(f.messages.shown.isEmpty());
-            QCOMPARE(client->closeRequests, 1);
-            QVERIFY(f.alive().isEmpty());
-            QVERIFY(f.main.isEnding());
-            QVERIFY(!f.data.isConnected());
-            QVERIFY(!f.main.isVisible());
+        f.main.endWithoutQuestions();
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(client->closeRequests, 1);
+        QVERIFY(f.alive().isEmpty());
+        QVERIFY(f.main.isEnding());
+        QVERIFY(!f.data.isConnected());
+        QVERIFY(!f.main.isVisible());
 
-            f.main.endWithoutQuestions();
-            QVERIFY(f.messages.shown.isEmpty());
-        } catch (...) {
-            kestrin::test::failOnException();
-        }
+        f.main.endWithoutQuestions();
+        QVERIFY(f.messages.shown.isEmpty());
     }
 };
 
-QTEST_MAIN(TestMainWindow)
+KESTRIN_TEST_MAIN(TestMainWindow)
 #include "tst_main_window.moc"

@@ -7,7 +7,7 @@
 #include "shell/navigation_bar.h"
 #include "stock/stock_windows_registration.h"
 #include "support/app_fixture.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -28,8 +28,8 @@ private slots:
 
     void navigationKeepsItsWidth()
     {
+        QFETCH(QSize, size);
         try {
-            QFETCH(QSize, size);
             test::AppFixture app;
             Tfrm_Main main(app.context);
             registerMasterWindows(main);
@@ -61,11 +61,11 @@ private slots:
             QVERIFY(jobCard->width() >= jobCard->minimumSizeHint().width());
 
             main.action(QStringLiteral("act_Job_Card"))->trigger(); // cancels the new job
-        } catch (...) {
-            kestrin::test::failOnException();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
         }
     }
 };
 
-QTEST_MAIN(TestMainWindowLayout)
+KESTRIN_TEST_MAIN(TestMainWindowLayout)
 #include "tst_main_window_layout.moc"

@@ -4,6 +4,7 @@
 
 #include "shell/query_filter.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
@@ -634,5 +635,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQueryFilter)
+KESTRIN_TEST_MAIN(TestQueryFilter)
 #include "tst_query_filter.moc"

@@ -7,6 +7,7 @@
 #include "shell/query_filter.h"
 #include "shell/text_helpers.h"
 #include "support/app_fixture.h"
+#include "support/test_main.h"
 
 #include "database/statement.h"
 #include "dataset/dataset_error.h"
@@ -234,5 +235,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSharedHelpers)
+KESTRIN_TEST_MAIN(TestSharedHelpers)
 #include "tst_shared_helpers.moc"

@@ -7,7 +7,7 @@
 #include "shell/main_window.h"
 #include "shell/termination_signal.h"
 #include "support/app_fixture.h"
-#include "support/test_guard.h"
+#include "support/test_main.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -66,8 +66,8 @@ private slots:
             app.data.connectTo(app.database.params());
             QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_CITY")), 0);
             QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
-        } catch (...) {
-            kestrin::test::failOnException();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
         }
     }
 
@@ -121,11 +121,11 @@ private slots:
             QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_USER")), 1);
             QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
             data.shutdown();
-        } catch (...) {
-            kestrin::test::failOnException();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
         }
     }
 };
 
-QTEST_MAIN(TestTermination)
+KESTRIN_TEST_MAIN(TestTermination)
 #include "tst_termination.moc"

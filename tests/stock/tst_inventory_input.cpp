@@ -3,6 +3,7 @@
 // follows stores exactly what the boxes show.
 
 #include "inventory_test_support.h"
+#include "support/test_main.h"
 
 #include "stock/inventory_window.h"
 
@@ -65,5 +66,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInventoryInput)
+KESTRIN_TEST_MAIN(TestInventoryInput)
 #include "tst_inventory_input.moc"

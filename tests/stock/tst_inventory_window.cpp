@@ -2,6 +2,7 @@
 // check before a deletion, the server refusing one, and the drop-down's new-entry row.
 
 #include "inventory_test_support.h"
+#include "support/test_main.h"
 
 #include "database/connection.h"
 #include "database/transaction.h"
@@ -335,5 +336,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInventoryWindow)
+KESTRIN_TEST_MAIN(TestInventoryWindow)
 #include "tst_inventory_window.moc"

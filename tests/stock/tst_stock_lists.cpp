@@ -3,6 +3,7 @@
 // removed, with no window involved.
 
 #include "inventory_test_support.h"
+#include "support/test_main.h"
 
 using namespace kestrin;
 using namespace kestrin::test;
@@ -145,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStockLists)
+KESTRIN_TEST_MAIN(TestStockLists)
 #include "tst_stock_lists.moc"
