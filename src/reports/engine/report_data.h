@@ -1,0 +1,68 @@
+#pragma once
+
+#include "reports/engine/query_def.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace kestrin::reports {
+
+// The rows a layout reads: a cursor per dataset, named as the template names them
+// ("qry_Settings", "DataAccess.dt_Job_Card_Inventory"); dataset and field names compare
+// without regard to case. Linked datasets follow their master: after the main dataset moves,
+// first() on a sub-detail's dataset gives that dataset's rows for the master's current row.
+// An unknown dataset has no rows, an unknown field reads as null.
+class ReportData {
+public:
+    virtual ~ReportData() = default;
+
+    virtual int rowCount(const QString& dataset) const = 0;
+    virtual void first(const QString& dataset) = 0;
+    virtual void next(const QString& dataset) = 0;
+    virtual bool atEnd(const QString& dataset) const = 0;
+    // The current row's value; null QVariant for null, an unknown field or no current row.
+    // Money arrives as kestrin::Decimal, dates as QDate/QDateTime, blobs as QByteArray.
+    virtual QVariant value(const QString& dataset, const QString& field) const = 0;
+    // The current row number of a dataset (0-based), -1 when it has none.
+    virtual int currentRow(const QString& dataset) const = 0;
+};
+
+// Rows held in memory: for tests and for data that a caller has already fetched. A dataset
+// may be linked to a master dataset by a pair of fields: it then shows only the rows whose
+// child field equals the master's current value, as a data-module detail dataset does.
+class MemoryReportData : public ReportData {
+public:
+    using Row = QVariantList;
+
+    void addDataset(const QString& dataset, const QStringList& fields, const QList<Row>& rows);
+    void addCalculatedField(const QString& dataset, const CalculatedField& field);
+    void linkDataset(const QString& detail, const QString& master, const QString& masterField,
+                     const QString& detailField);
+
+    int rowCount(const QString& dataset) const override;
+    void first(const QString& dataset) override;
+    void next(const QString& dataset) override;
+    bool atEnd(const QString& dataset) const override;
+    QVariant value(const QString& dataset, const QString& field) const override;
+    int currentRow(const QString& dataset) const override;
+
+private:
+    struct Table {
+        QStringList fields; // upper case
+        QList<Row> rows;
+        QList<CalculatedField> calculated;
+        QString master, masterField, detailField; // upper case, empty when not linked
+        int position = 0;                         // index into visibleRows()
+    };
+    QList<int> visibleRows(const Table& table) const;
+    QVariant rawValue(const Table& table, int row, const QString& field) const;
+    const Table* find(const QString& dataset) const;
+    Table* find(const QString& dataset);
+
+    QHash<QString, Table> m_tables; // key: upper-case dataset name
+};
+
+} // namespace kestrin::reports
