@@ -17,6 +17,16 @@ public:
                                  const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& folder,
                                  const QString& filter, const QString& defaultSuffix) = 0;
+    // A save dialog offering several formats ("Text (*.txt);;Rich text (*.rtf)"): also says
+    // which filter the user chose, which also preselects one on the way in. A desktop that
+    // cannot tell leaves it empty, and the caller goes by the file's suffix.
+    virtual QString saveFileNameWithFilter(const QString& caption, const QString& folder,
+                                           const QString& filters, QString& selectedFilter)
+    {
+        const QString fileName = saveFileName(caption, folder, filters, QString());
+        selectedFilter.clear();
+        return fileName;
+    }
     // Opens a file, folder or address with the program the desktop associates with it.
     virtual bool openExternally(const QString& fileOrUrl) = 0;
     virtual void setClipboardText(const QString& text) = 0;

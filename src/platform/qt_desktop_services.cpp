@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 namespace kestrin {
@@ -23,6 +24,28 @@ QString QtDesktopServices::saveFileName(const QString& caption, const QString& f
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    return dialog.selectedFiles().first();
+}
+
+// The suffix a name typed without one gets follows the filter chosen at that moment.
+QString QtDesktopServices::saveFileNameWithFilter(const QString& caption, const QString& folder,
+                                                  const QString& filters, QString& selectedFilter)
+{
+    const auto suffixOf = [](const QString& filter) {
+        static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+        return pattern.match(filter).captured(1);
+    };
+    QFileDialog dialog(QApplication::activeWindow(), caption, folder, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!selectedFilter.isEmpty())
+        dialog.selectNameFilter(selectedFilter);
+    dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
+    QObject::connect(
+        &dialog, &QFileDialog::filterSelected, &dialog,
+        [&dialog, suffixOf](const QString& filter) { dialog.setDefaultSuffix(suffixOf(filter)); });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    selectedFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().first();
 }
 

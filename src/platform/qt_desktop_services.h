@@ -10,6 +10,8 @@ public:
                          const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override;
+    QString saveFileNameWithFilter(const QString& caption, const QString& folder,
+                                   const QString& filters, QString& selectedFilter) override;
     bool openExternally(const QString& fileOrUrl) override;
     void setClipboardText(const QString& text) override;
     QString clipboardText() const override;

@@ -1,0 +1,43 @@
+#include "output_file.h"
+
+#include "output_error.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+namespace kestrin::reports {
+
+void throwCannotWrite(const QString& path, const QString& reason)
+{
+    throw OutputError(
+        QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer)
+{
+    if (path.isEmpty())
+        throwCannotWrite(path, QStringLiteral("no file name was given"));
+    QSaveFile file(path);
+    // A failed write must not leave a truncated copy in place of an older good one.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        throwCannotWrite(path, file.errorString());
+    bool written = false;
+    try {
+        written = writer(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!written) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throwCannotWrite(path, reason.isEmpty() || reason == QLatin1String("Unknown error")
+                                   ? QStringLiteral("the document could not be written")
+                                   : reason);
+    }
+    if (!file.commit())
+        throwCannotWrite(path, file.errorString());
+}
+
+} // namespace kestrin::reports

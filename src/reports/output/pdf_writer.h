@@ -1,0 +1,23 @@
+#pragma once
+
+#include "reports/engine/document.h"
+
+#include <QPageLayout>
+
+class QPagedPaintDevice;
+
+namespace kestrin::reports {
+
+// The paper of a document: its page size (orientation from width and height), no margins,
+// since the layout placed every item from the paper's corner.
+QPageLayout pageLayoutFor(const Document& document);
+
+// Paints every page on a PDF writer or printer already set up; false when the device
+// cannot be painted on.
+bool paintDocument(QPagedPaintDevice& device, const Document& document);
+
+// One PDF page per document page, fonts embedded. Throws OutputError "Cannot write
+// <path>: <reason>" and leaves no file behind when the file cannot be written.
+void writePdf(const Document& document, const QString& path);
+
+} // namespace kestrin::reports
