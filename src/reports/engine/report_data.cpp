@@ -64,7 +64,9 @@ QVariant MemoryReportData::rawValue(const Table& table, int row, const QString& 
 int MemoryReportData::rowCount(const QString& dataset) const
 {
     const Table* table = find(dataset);
-    return table ? int(visibleRows(*table).size()) : 0;
+    if (!table)
+        return 0;
+    return table->master.isEmpty() ? int(table->rows.size()) : int(visibleRows(*table).size());
 }
 
 void MemoryReportData::first(const QString& dataset)
@@ -81,8 +83,7 @@ void MemoryReportData::next(const QString& dataset)
 
 bool MemoryReportData::atEnd(const QString& dataset) const
 {
-    const Table* table = find(dataset);
-    return !table || table->position >= visibleRows(*table).size();
+    return currentRow(dataset) < 0;
 }
 
 int MemoryReportData::currentRow(const QString& dataset) const
@@ -90,6 +91,8 @@ int MemoryReportData::currentRow(const QString& dataset) const
     const Table* table = find(dataset);
     if (!table)
         return -1;
+    if (table->master.isEmpty())
+        return table->position < table->rows.size() ? table->position : -1;
     const QList<int> rows = visibleRows(*table);
     return table->position < rows.size() ? rows[table->position] : -1;
 }
