@@ -12,6 +12,9 @@ namespace kestrin::reports {
 inline const QString clientName = QStringLiteral(
     "IF(qry_Job_Card_Report.CLIENT_COMPANY = '',qry_Job_Card_Report.CLIENT_SURNAME + ', ' + "
     "qry_Job_Card_Report.CLIENT_NAME, qry_Job_Card_Report.CLIENT_COMPANY)");
+inline const QString clientStreetAddress = QStringLiteral(
+    "qry_Job_Card_Report.CLIENT_ADDRESS + ' ' + qry_Job_Card_Report.CLIENT_SUBURB + ' ' + "
+    "qry_Job_Card_Report.CLIENT_CITY");
 inline const QString billToName = QStringLiteral(
     "IF(qry_Job_Card_Report.INSURER_COMPANY = 'Private',IF(qry_Job_Card_Report.CLIENT_COMPANY "
     "= '',qry_Job_Card_Report.CLIENT_SURNAME + ', ' + qry_Job_Card_Report.CLIENT_NAME, "

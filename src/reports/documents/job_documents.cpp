@@ -24,6 +24,15 @@ QString currentText(const Dataset* dataset, const QString& field)
     return found ? found->value().toString() : QString();
 }
 
+// The job record and its lines and crew follow the job list; the program opens them with
+// the job card window, a caller without one gets them opened here.
+void openCurrentJob(DataAccess& data)
+{
+    for (Dataset* dataset : {data.dt_Job_Card, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
+        if (!dataset->isActive())
+            dataset->open();
+}
+
 QByteArray companyPicture(DataAccess& data)
 {
     return companyPictureJpeg(reportValue(data.settingsValue(u"COMPANY_PICTURE"_s)).toByteArray());
@@ -83,12 +92,14 @@ JobDocument jobDocumentFor(const QString& docType, const QString& outsurance)
 
 JobDocument currentJobDocument(DataAccess& data)
 {
+    openCurrentJob(data);
     return jobDocumentFor(currentText(data.qry_Job_Card, u"DOC_TYPE"_s),
                           currentText(data.dt_Job_Card, u"OUTSURANCE"_s));
 }
 
 Document prepareJobCard(DataAccess& data)
 {
+    openCurrentJob(data);
     const QByteArray picture = companyPicture(data);
     return run(jobCardTemplate(), data, Pass::CountPages,
                [&](Template& report, DatabaseReportData&) { setCompanyPicture(report, picture); });
@@ -96,11 +107,13 @@ Document prepareJobCard(DataAccess& data)
 
 Document prepareQuote(DataAccess& data)
 {
+    openCurrentJob(data);
     return prepareQuoteLike(data, u"Quote"_s, u"Quote_Terms"_s, u"QUOTE_DATE"_s);
 }
 
 Document prepareTaxInvoice(DataAccess& data)
 {
+    openCurrentJob(data);
     if (currentText(data.dt_Job_Card, u"OUTSURANCE"_s) == u"Yes"_s)
         return prepareOutsuranceDocuments(data);
     return prepareQuoteLike(data, u"Tax Invoice"_s, u"Invoice_Terms"_s, u"INVOICE_DATE"_s);
@@ -108,6 +121,7 @@ Document prepareTaxInvoice(DataAccess& data)
 
 Document prepareOutsuranceDocuments(DataAccess& data)
 {
+    openCurrentJob(data);
     // Each part is set up only when the job has lines; without, it still prints in the
     // composite as it was designed (titled "Quote", no picture). Its pages are counted
     // either way, so its footer never reads "Page 1 of Page".
@@ -130,6 +144,7 @@ Document prepareOutsuranceDocuments(DataAccess& data)
 
 Document prepareJobDocument(DataAccess& data, JobDocument document)
 {
+    openCurrentJob(data);
     switch (document) {
     case JobDocument::JobCard:
         return prepareJobCard(data);

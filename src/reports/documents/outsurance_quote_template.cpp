@@ -60,9 +60,7 @@ Template outsuranceQuoteTemplate()
     addCaptionedExpression(footer, u"Facility Holder"_s, clientName, 0, 120, 170, 236);
     addCaptioned(footer, u"Facility No. (OT)"_s, job + u"REF_NO"_s, 0, 120, 186, 236);
     addCaptionedExpression(footer, u"Physical Address"_s,
-                           u"qry_Job_Card_Report.CLIENT_ADDRESS + ' ' + "
-                           u"qry_Job_Card_Report.CLIENT_SUBURB + ' ' + "
-                           u"qry_Job_Card_Report.CLIENT_CITY"_s,
+                           clientStreetAddress,
                            0, 120, 202, 236, 32).wrap();
     addCaptioned(footer, u"Date Assessed"_s, job + u"BOOKED_DATE"_s, 0, 120, 236, 236);
     addCaptioned(footer, u"Advisor"_s, job + u"ADVISOR"_s, 0, 120, 252, 236);

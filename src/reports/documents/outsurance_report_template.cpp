@@ -37,7 +37,8 @@ Template outsuranceReportTemplate()
     addCaptionedExpression(title, u"Facility Holder"_s, clientName, 0, 130, 122, 588);
     addCaptioned(title, u"Contact No."_s, job + u"CLIENT_CELL"_s, 0, 130, 138, 588);
     addCaptioned(title, u"Person Present"_s, job + u"PERSON_PRESENT"_s, 0, 130, 154, 588);
-    addCaptionedExpression(title, u"Physical Address"_s, billToAddress, 0, 130, 170, 588)
+    // Where the damage is: the client's street address, whoever pays.
+    addCaptionedExpression(title, u"Physical Address"_s, clientStreetAddress, 0, 130, 170, 588)
         .stretch();
 
     Band& header = t.addGroupHeader(u"Job"_s, job + u"JOB_CARD_ID"_s, 44);
