@@ -50,8 +50,11 @@ qreal addTotals(Band& band, qreal y, const QList<TotalLine>& totals, qreal step)
 {
     for (const TotalLine& total : totals) {
         const bool due = total.caption == u"Amount Due"_s || total.caption == u"Total Authorised"_s;
-        if (due)
+        if (due) {
+            y += 2;
             band.addLine({440, y, 278, 1});
+            y += 2;
+        }
         Item& caption = band.addLabel(total.caption, {400, y + 1, 190, step - 2}).right();
         Item& value = band.addField(total.reference, {596, y + 1, 122, step - 2}).right();
         if (total.caption.startsWith(u"Discount"_s))
@@ -61,9 +64,9 @@ qreal addTotals(Band& band, qreal y, const QList<TotalLine>& totals, qreal step)
         if (due) {
             caption.bold().colour(headingBlue);
             value.bold().colour(headingBlue);
-            y += step + 2;
+            y += step + 1;
             band.addLine({440, y, 278, 1});
-            y += 2;
+            y += 3;
         } else {
             y += step;
         }

@@ -11,9 +11,9 @@ using namespace Qt::StringLiterals;
 void addCompanyHeader(Band& title, const QString& documentNumber)
 {
     title.addImage({0, 0, 200, 105}).named(companyPictureItem);
-    title.addField(u"qry_Settings.COMPANY"_s, {210, 0, 290, 26}).size(16);
+    title.addField(u"qry_Settings.COMPANY"_s, {210, 0, 250, 26}).size(16);
     const qreal titleRight = documentNumber.isEmpty() ? 718 : 598;
-    title.addSystem(SystemKind::ReportTitle, {500, 0, titleRight - 500, 26})
+    title.addSystem(SystemKind::ReportTitle, {464, 0, titleRight - 464, 26})
         .size(16)
         .colour(headingBlue)
         .right();
