@@ -10,6 +10,7 @@
 #include "reports/output/preview_window.h"
 
 #include <QAction>
+#include <QDir>
 #include <QtTest>
 
 using namespace kestrin;
@@ -31,6 +32,16 @@ struct Firm : AppFixture {
         if (previews.size() != 1)
             return std::nullopt;
         reports::Document document = previews.first()->document();
+        // Set KESTRIN_DOCUMENT_PDF_DIR to look at the previews the commands open.
+        const QString folder = qEnvironmentVariable("KESTRIN_DOCUMENT_PDF_DIR");
+        if (!folder.isEmpty()) {
+            previews.first()->resize(1280, 900);
+            QCoreApplication::processEvents();
+            previews.first()->grab().save(
+                QDir(folder).filePath(QStringLiteral("preview-%1-%2.png")
+                                          .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                               QString::fromLatin1(QTest::currentDataTag()))));
+        }
         delete previews.first();
         return document;
     }
@@ -143,6 +154,18 @@ private slots:
         QVERIFY(window.act_Statement->isEnabled());
         window.act_Statement->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.texts().join(" | ")));
+
+        // Saved from the preview as PDF, the way it goes out by e-mail.
+        const QList<Tfrm_Preview*> previews = window.findChildren<Tfrm_Preview*>();
+        QCOMPARE(previews.size(), 1);
+        QTemporaryDir folder;
+        app.desktop.nextFileName = folder.filePath("Statement.PDF");
+        previews.first()->act_Save->trigger();
+        QVERIFY(app.desktop.lastFilter.contains("Acrobat ("));
+        QFile pdf(app.desktop.nextFileName);
+        QVERIFY(pdf.open(QIODevice::ReadOnly));
+        QVERIFY(pdf.read(5) == "%PDF-");
+
         const std::optional<reports::Document> shown = app.previewed(window);
         QVERIFY(shown);
         QCOMPARE(shown->title, "Statement");

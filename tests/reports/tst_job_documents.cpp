@@ -156,7 +156,9 @@ private slots:
     void quoteMoneyFromItsLines()
     {
         Firm app;
-        addJob(app, {.id = 12, .extra = "EXCESS = 100, INSURANCE_PAYMENT = 50, PAYMENT_AMOUNT = 20"});
+        addJob(app, {.id = 12,
+                     .extra = "EXCESS = 100, INSURANCE_PAYMENT = 50, PAYMENT_AMOUNT = 20, "
+                              "TIME_START = '2026-03-04 10:15:00'"});
         addLine(app, 1, 12, 1, "2", "80");
         addLine(app, 2, 12, 2, "1", "200", "10");
         QVERIFY(selectJob(app, 12));
@@ -175,6 +177,8 @@ private slots:
                               "R 20.00"}));
         QVERIFY(!shown.contains("R 999.00"));
         QCOMPARE(named(quote, "lbl_Total_Pages"), "1");
+        // The start time, under its reserved column name.
+        QCOMPARE(shown.value(shown.indexOf("Time Start") + 1), "2026/03/04 10:15:00");
     }
 
     // A long job: the items header once, totals and terms once after the last line, and
