@@ -60,7 +60,8 @@ Tfrm_Insurer::Tfrm_Insurer(AppContext& context, QWidget* parent)
     act_Email->setObjectName(QStringLiteral("act_Email"));
     act_Email->setEnabled(false); // e-mail comes with the messaging
     connect(act_Statement, &QAction::triggered, this, [this] {
-        runCommand(this->context().messages, [this] { showInsurerStatement(this->context(), this); });
+        AppContext& app = this->context();
+        runCommand(app.messages, [this, &app] { showInsurerStatement(app, this); });
     });
     auto* statementMenu = new QMenu(this);
     statementMenu->addAction(act_Email);

@@ -9,8 +9,7 @@ namespace kestrin {
 
 namespace {
 
-template <typename Prepare>
-void preview(AppContext& context, QWidget* parent, Prepare prepare)
+template <typename Prepare> void preview(AppContext& context, QWidget* parent, Prepare prepare)
 {
     reports::Document document;
     {
@@ -24,7 +23,8 @@ void preview(AppContext& context, QWidget* parent, Prepare prepare)
 
 void showClientStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent, [](DataAccess& data) { return reports::prepareClientStatement(data); });
+    preview(context, parent,
+            [](DataAccess& data) { return reports::prepareClientStatement(data); });
 }
 
 void showInsurerStatement(AppContext& context, QWidget* parent)

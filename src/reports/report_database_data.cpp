@@ -72,10 +72,10 @@ void DatabaseReportData::openTemplate(const Template& report)
 void DatabaseReportData::openQuery(const QueryDef& query)
 {
     const Dataset* master =
-        query.masterLink.isEmpty() ? nullptr
-                                   : m_data.dataset(isDataModuleName(query.masterLink)
-                                                        ? bareName(query.masterLink)
-                                                        : query.masterLink);
+        query.masterLink.isEmpty()
+            ? nullptr
+            : m_data.dataset(isDataModuleName(query.masterLink) ? bareName(query.masterLink)
+                                                                : query.masterLink);
     const bool masterHasRow = master && master->isActive() && !master->isEmpty();
 
     db::Statement statement(m_data.db_Kestrin, m_data.tr_Default, query.sqlText());

@@ -41,8 +41,9 @@ inline void seedFirm(AppFixture& app)
              "VALUES (21, 'Sipho', 'Dlamini', '0831112222')");
     sql(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
              "VALUES (22, 'Johan', 'Smit', '0833334444')");
-    sql(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
-             "SELLING_PRICE, INVENTORY_TYPE) VALUES (1, 'ELB15', 'Elbow 15mm', 50, 80, 'Material')");
+    sql(app,
+        "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+        "SELLING_PRICE, INVENTORY_TYPE) VALUES (1, 'ELB15', 'Elbow 15mm', 50, 80, 'Material')");
     sql(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
              "SELLING_PRICE, INVENTORY_TYPE) VALUES (2, 'GEY150', 'Geyser 150l', 100, 200, "
              "'Material')");
@@ -55,7 +56,7 @@ struct JobSpec {
     int client = 1;
     int insurer = privateInsurer;
     QString docType = QStringLiteral("Quote");
-    QString extra;  // further "COLUMN = value" pairs, SQL text
+    QString extra; // further "COLUMN = value" pairs, SQL text
 };
 
 // The job, then its columns; its stored totals hold nonsense that no document may print.

@@ -60,17 +60,26 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("title");
         QTest::addColumn<int>("pages");
-        QTest::newRow("job card") << "" << "No" << false << "" << "Job Card" << 1;
-        QTest::newRow("quote") << "Quote" << "No" << true << "" << "Quote" << 1;
+        QTest::newRow("job card") << ""
+                                  << "No" << false << ""
+                                  << "Job Card" << 1;
+        QTest::newRow("quote") << "Quote"
+                               << "No" << true << ""
+                               << "Quote" << 1;
         QTest::newRow("quote without lines")
-            << "Quote" << "No" << false << "Please enter at least 1 item before creating a quote"
+            << "Quote"
+            << "No" << false << "Please enter at least 1 item before creating a quote"
             << "" << 0;
-        QTest::newRow("tax invoice") << "Invoice" << "No" << true << "" << "Tax Invoice" << 1;
-        QTest::newRow("insurer's documents") << "Invoice" << "Yes" << true << "" << "Tax Invoice"
-                                             << 2;
+        QTest::newRow("tax invoice") << "Invoice"
+                                     << "No" << true << ""
+                                     << "Tax Invoice" << 1;
+        QTest::newRow("insurer's documents") << "Invoice"
+                                             << "Yes" << true << ""
+                                             << "Tax Invoice" << 2;
         QTest::newRow("invoice without lines")
-            << "Invoice" << "Yes" << false
-            << "Please enter at least 1 item before creating an invoice" << "" << 0;
+            << "Invoice"
+            << "Yes" << false << "Please enter at least 1 item before creating an invoice"
+            << "" << 0;
     }
     void print()
     {
@@ -81,7 +90,9 @@ private slots:
         QFETCH(QString, title);
         QFETCH(int, pages);
         Firm app;
-        addJob(app, {.id = 10, .insurer = hollard, .docType = docType,
+        addJob(app, {.id = 10,
+                     .insurer = hollard,
+                     .docType = docType,
                      .extra = QStringLiteral("OUTSURANCE = '%1'").arg(outsurance)});
         if (withLines)
             addLine(app, 1, 10, 1, "1", "80");

@@ -80,14 +80,13 @@ private slots:
         QTest::newRow("quote without lines")
             << QStringList{"--job", "13", "--out", out} << 1
             << "Please enter at least 1 item before creating a quote" << QStringList{};
-        QTest::newRow("unknown client")
-            << QStringList{"--client-statement", "77", "--out", out} << 1
-            << "There is no client 77." << QStringList{};
+        QTest::newRow("unknown client") << QStringList{"--client-statement", "77", "--out", out}
+                                        << 1 << "There is no client 77." << QStringList{};
         QTest::newRow("unwritable file")
             << QStringList{"--job", "10", "--out", "/nonexistent-folder/quote.pdf"} << 1
             << "Cannot write /nonexistent-folder/quote.pdf" << QStringList{};
-        QTest::newRow("no output named") << QStringList{"--job", "10"} << 2 << "usage:"
-                                         << QStringList{};
+        QTest::newRow("no output named")
+            << QStringList{"--job", "10"} << 2 << "usage:" << QStringList{};
         QTest::newRow("job number not a number")
             << QStringList{"--job", "ten", "--out", out} << 2 << "usage:" << QStringList{};
     }
@@ -106,8 +105,8 @@ private slots:
         seedFirm(app);
         addJob(app, {.id = 10});
         addLine(app, 1, 10, 1, "1", "80");
-        addJob(app, {.id = 11, .insurer = hollard, .docType = "Invoice",
-                     .extra = "OUTSURANCE = 'Yes'"});
+        addJob(app,
+               {.id = 11, .insurer = hollard, .docType = "Invoice", .extra = "OUTSURANCE = 'Yes'"});
         addLine(app, 2, 11, 1, "2", "80");
         addLine(app, 3, 11, 2, "1", "200", "10");
         addJob(app, {.id = 12, .docType = "Job Card"});
@@ -124,7 +123,8 @@ private slots:
         QVERIFY(run.out.startsWith(QStringLiteral("Wrote ") + out));
         const QString text = pdfText(out);
         for (const QString& expected : printed)
-            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in:\n") + text));
+            QVERIFY2(text.contains(expected),
+                     qPrintable(expected + QStringLiteral(" in:\n") + text));
     }
 
     void unreadableDatabase()
@@ -132,9 +132,9 @@ private slots:
         QTemporaryDir home;
         QTemporaryDir folder;
         const QString out = folder.filePath(QStringLiteral("x.pdf"));
-        const Run run = runTool({folder.filePath(QStringLiteral("missing.fdb")), "--job", "1",
-                                 "--out", out},
-                                home.path());
+        const Run run =
+            runTool({folder.filePath(QStringLiteral("missing.fdb")), "--job", "1", "--out", out},
+                    home.path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.said(QStringLiteral("Cannot open the database ")), qPrintable(run.err));
         QVERIFY(!QFile::exists(out));

@@ -54,12 +54,18 @@ private slots:
         QTest::addColumn<QString>("docType");
         QTest::addColumn<QString>("outsurance");
         QTest::addColumn<int>("expected");
-        QTest::newRow("empty") << "" << "No" << int(JobDocument::JobCard);
-        QTest::newRow("job card") << "Job Card" << "No" << int(JobDocument::JobCard);
-        QTest::newRow("quote") << "Quote" << "Yes" << int(JobDocument::Quote);
-        QTest::newRow("invoice") << "Invoice" << "No" << int(JobDocument::TaxInvoice);
-        QTest::newRow("insurer's invoice") << "Invoice" << "Yes" << int(JobDocument::Outsurance);
-        QTest::newRow("other") << "Order" << "No" << int(JobDocument::None);
+        QTest::newRow("empty") << ""
+                               << "No" << int(JobDocument::JobCard);
+        QTest::newRow("job card") << "Job Card"
+                                  << "No" << int(JobDocument::JobCard);
+        QTest::newRow("quote") << "Quote"
+                               << "Yes" << int(JobDocument::Quote);
+        QTest::newRow("invoice") << "Invoice"
+                                 << "No" << int(JobDocument::TaxInvoice);
+        QTest::newRow("insurer's invoice") << "Invoice"
+                                           << "Yes" << int(JobDocument::Outsurance);
+        QTest::newRow("other") << "Order"
+                               << "No" << int(JobDocument::None);
     }
     void documentByType()
     {
@@ -76,13 +82,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("taxNumber");
-        QTest::newRow("private, no postal address")
-            << 1 << privateInsurer << "Adams, Peter" << "12 Oak Street   Rondebosch   Cape Town"
-            << "";
+        QTest::newRow("private, no postal address") << 1 << privateInsurer << "Adams, Peter"
+                                                    << "12 Oak Street   Rondebosch   Cape Town"
+                                                    << "";
         QTest::newRow("private company with postal address")
-            << 2 << privateInsurer << "Blue Crane Lodge" << "PO Box 44 Hout Bay" << "4555";
-        QTest::newRow("insurer job")
-            << 1 << hollard << "Hollard" << "Private Bag X9 Parktown" << "4999";
+            << 2 << privateInsurer << "Blue Crane Lodge"
+            << "PO Box 44 Hout Bay"
+            << "4555";
+        QTest::newRow("insurer job") << 1 << hollard << "Hollard"
+                                     << "Private Bag X9 Parktown"
+                                     << "4999";
     }
     // The left box names who pays; the right box always where the work was done.
     void billingParty()
@@ -117,18 +126,27 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("terms");
-        QTest::newRow("quote without its date")
-            << "Quote" << "QUOTE_DATE = NULL, INVOICE_DATE = '2026-05-01'" << "Quote"
-            << "2026/03/04" << "Quotes are valid for 30 days.";
-        QTest::newRow("quote with its date")
-            << "Quote" << "QUOTE_DATE = '2026-03-10'" << "Quote" << "2026/03/10"
-            << "Quotes are valid for 30 days.";
+        QTest::newRow("quote without its date") << "Quote"
+                                                << "QUOTE_DATE = NULL, INVOICE_DATE = '2026-05-01'"
+                                                << "Quote"
+                                                << "2026/03/04"
+                                                << "Quotes are valid for 30 days.";
+        QTest::newRow("quote with its date") << "Quote"
+                                             << "QUOTE_DATE = '2026-03-10'"
+                                             << "Quote"
+                                             << "2026/03/10"
+                                             << "Quotes are valid for 30 days.";
         QTest::newRow("invoice with its date")
-            << "Invoice" << "QUOTE_DATE = '2026-03-10', INVOICE_DATE = '2026-03-20'"
-            << "Tax Invoice" << "2026/03/20" << "Payment is due within 30 days.";
-        QTest::newRow("invoice without its date")
-            << "Invoice" << "QUOTE_DATE = '2026-03-10'" << "Tax Invoice" << "2026/03/04"
+            << "Invoice"
+            << "QUOTE_DATE = '2026-03-10', INVOICE_DATE = '2026-03-20'"
+            << "Tax Invoice"
+            << "2026/03/20"
             << "Payment is due within 30 days.";
+        QTest::newRow("invoice without its date") << "Invoice"
+                                                  << "QUOTE_DATE = '2026-03-10'"
+                                                  << "Tax Invoice"
+                                                  << "2026/03/04"
+                                                  << "Payment is due within 30 days.";
     }
     void documentDateAndTitle()
     {
@@ -163,18 +181,17 @@ private slots:
         addLine(app, 2, 12, 2, "1", "200", "10");
         QVERIFY(selectJob(app, 12));
         const Document quote = prepared([&] { return prepareQuote(app.data); });
-        QCOMPARE(rowTexts(quote, 0), QStringList({"ELB15", "Elbow 15mm", "2.00", "0.00",
-                                                  "R 80.00", "R 160.00"}));
-        QCOMPARE(rowTexts(quote, 1), QStringList({"GEY150", "Geyser 150l", "1.00", "10.00",
-                                                  "R 200.00", "R 180.00"}));
+        QCOMPARE(rowTexts(quote, 0),
+                 QStringList({"ELB15", "Elbow 15mm", "2.00", "0.00", "R 80.00", "R 160.00"}));
+        QCOMPARE(rowTexts(quote, 1),
+                 QStringList({"GEY150", "Geyser 150l", "1.00", "10.00", "R 200.00", "R 180.00"}));
         const QStringList shown = texts(quote);
         const int totals = shown.indexOf("Total Excl Tax");
         QVERIFY(totals > 0);
         QCOMPARE(shown.mid(totals, 16),
                  QStringList({"Total Excl Tax", "R 340.00", "Tax", "R 51.00", "Discount %", "0",
                               "Total Incl", "R 391.00", "Insurance Payment", "R 50.00", "Excess",
-                              "R 100.00", "Amount Due", "R 241.00", "Payment Amount",
-                              "R 20.00"}));
+                              "R 100.00", "Amount Due", "R 241.00", "Payment Amount", "R 20.00"}));
         QVERIFY(!shown.contains("R 999.00"));
         QCOMPARE(named(quote, "lbl_Total_Pages"), "1");
         // The start time, under its reserved column name.
@@ -269,7 +286,9 @@ private slots:
     void insurerStatement()
     {
         Firm app;
-        addJob(app, {.id = 30, .insurer = hollard, .docType = "Invoice",
+        addJob(app, {.id = 30,
+                     .insurer = hollard,
+                     .docType = "Invoice",
                      .extra = "CLAIM_NO = 'H-1', CONTACT_NAME = 'Mary'"});
         addLine(app, 1, 30, 2, "1", "200"); // 230
         addCrew(app, 1, 30, 21);
@@ -308,7 +327,9 @@ private slots:
         QFETCH(bool, withLines);
         Firm app;
         setCompanyPicture(app, storedJpeg());
-        addJob(app, {.id = 40, .insurer = hollard, .docType = "Invoice",
+        addJob(app, {.id = 40,
+                     .insurer = hollard,
+                     .docType = "Invoice",
                      .extra = "OUTSURANCE = 'Yes', INVOICE_DATE = '2026-03-22', "
                               "PERSON_PRESENT = 'Tenant', ACCESSORY2 = 3"});
         if (withLines) {
@@ -331,10 +352,9 @@ private slots:
         QCOMPARE(named(composite, "lbl_Total_Pages", 1), "1");
         if (withLines) {
             QCOMPARE(named(composite, "QRDBText_Date"), "2026/03/22");
-            QCOMPARE(rowTexts(composite, 0), QStringList({"ELB15", "Elbow 15mm", "2.00", "0.00",
-                                                          "R 80.00", "R 160.00",
-                                                          "Elbow 15mm", "2.00", "R 80.00",
-                                                          "R 160.00"}));
+            QCOMPARE(rowTexts(composite, 0),
+                     QStringList({"ELB15", "Elbow 15mm", "2.00", "0.00", "R 80.00", "R 160.00",
+                                  "Elbow 15mm", "2.00", "R 80.00", "R 160.00"}));
             for (const char* money : {"R 340.00", "R 51.00", "R 391.00"}) {
                 QVERIFY2(invoice.contains(QString::fromLatin1(money)), money);
                 QVERIFY2(report.contains(QString::fromLatin1(money)), money);

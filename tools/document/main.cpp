@@ -110,8 +110,8 @@ reports::Document statement(DataAccess& data, const Request& request)
     Dataset& list = client ? *data.qry_Client : *data.qry_Insurer;
     list.open();
     if (!list.locate(client ? u"CLIENT_ID"_s : u"INSURER_ID"_s, request.id))
-        throw Refused{(client ? u"There is no client %1."_s : u"There is no insurer %1."_s)
-                          .arg(request.id)};
+        throw Refused{
+            (client ? u"There is no client %1."_s : u"There is no insurer %1."_s).arg(request.id)};
     if (client)
         return reports::prepareClientStatement(data);
     data.dt_Insurer->open();
@@ -133,7 +133,8 @@ int main(int argc, char** argv)
     if (!request) {
         err << "usage: kestrin-document [host:]path --job N --out FILE.pdf\n"
                "       kestrin-document [host:]path --client-statement CLIENT_ID --out FILE.pdf\n"
-               "       kestrin-document [host:]path --insurer-statement INSURER_ID --out FILE.pdf\n";
+               "       kestrin-document [host:]path --insurer-statement INSURER_ID --out "
+               "FILE.pdf\n";
         return 2;
     }
 
@@ -152,9 +153,8 @@ int main(int argc, char** argv)
                                                ? jobDocument(data, request->id)
                                                : statement(data, *request);
         reports::writePdf(document, request->out);
-        out << "Wrote " << request->out << " (" << document.title << ", "
-            << document.pages.size() << (document.pages.size() == 1 ? " page" : " pages")
-            << ")\n";
+        out << "Wrote " << request->out << " (" << document.title << ", " << document.pages.size()
+            << (document.pages.size() == 1 ? " page" : " pages") << ")\n";
         result = 0;
     } catch (const Refused& refused) {
         err << refused.reason << "\n";

@@ -14,8 +14,8 @@ struct Column {
     bool right;
 };
 // Item, description, quantity, discount, price, total.
-const Column itemColumns[] = {{0, 100, false},  {104, 330, false}, {438, 50, true},
-                              {492, 60, true},  {556, 80, true},   {640, 78, true}};
+const Column itemColumns[] = {{0, 100, false}, {104, 330, false}, {438, 50, true},
+                              {492, 60, true}, {556, 80, true},   {640, 78, true}};
 
 } // namespace
 
@@ -33,8 +33,8 @@ void addItemCaptions(Band& band, qreal y, const QStringList& captions)
 void addItemColumns(Band& band, const QString& dataset, const QStringList& fields)
 {
     for (int i = 0; i < fields.size() && i < 6; ++i) {
-        Item& value = band.addField(dataset + fields[i],
-                                    {itemColumns[i].x, 0, itemColumns[i].width, 16});
+        Item& value =
+            band.addField(dataset + fields[i], {itemColumns[i].x, 0, itemColumns[i].width, 16});
         if (i == 1)
             value.stretch();
         if (itemColumns[i].right)

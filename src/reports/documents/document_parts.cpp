@@ -59,8 +59,8 @@ Item& addCaptioned(Band& band, const QString& caption, const QString& reference,
     return band.addField(reference, {valueX, y, valueWidth, height});
 }
 
-Item& addCaptionedExpression(Band& band, const QString& caption, const QString& expression,
-                             qreal x, qreal valueX, qreal y, qreal valueWidth, qreal height)
+Item& addCaptionedExpression(Band& band, const QString& caption, const QString& expression, qreal x,
+                             qreal valueX, qreal y, qreal valueWidth, qreal height)
 {
     band.addLabel(caption, {x, y, valueX - x - 4, height});
     return band.addExpression(expression, {valueX, y, valueWidth, height});

@@ -28,8 +28,8 @@ Band& addPageNumberFooter(Template& report);
 // A caption and its value on one line: caption at x, value at valueX.
 Item& addCaptioned(Band& band, const QString& caption, const QString& reference, qreal x,
                    qreal valueX, qreal y, qreal valueWidth, qreal height = 16);
-Item& addCaptionedExpression(Band& band, const QString& caption, const QString& expression,
-                             qreal x, qreal valueX, qreal y, qreal valueWidth, qreal height = 16);
+Item& addCaptionedExpression(Band& band, const QString& caption, const QString& expression, qreal x,
+                             qreal valueX, qreal y, qreal valueWidth, qreal height = 16);
 
 // A bold coloured heading.
 Item& addHeading(Band& band, const QString& text, const QRectF& rect,

@@ -9,12 +9,30 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList settingsColumns = {
-    u"SETTINGS_ID"_s, u"COMPANY"_s,   u"ADDRESS"_s,         u"SUBURB"_s,     u"CITY"_s,
-    u"TELEPHONE_WORK"_s, u"FAX"_s,    u"CELL"_s,            u"EMAIL"_s,      u"VAT_REG"_s,
-    u"POSTAL_CODE"_s, u"PROVINCE"_s,  u"NAME_OF_ACCOUNT"_s, u"HOST"_s,       u"SERVER_TYPE"_s,
-    u"USER_ID"_s,    u"INVOICE_TERMS"_s, u"COMPANY_PICTURE"_s, u"SMS_EMAIL"_s, u"API_ID"_s,
-    u"USER_NAME"_s,  u"USER_PASSWORD"_s, u"REPLY"_s,        u"QUOTE_TERMS"_s};
+const QStringList settingsColumns = {u"SETTINGS_ID"_s,
+                                     u"COMPANY"_s,
+                                     u"ADDRESS"_s,
+                                     u"SUBURB"_s,
+                                     u"CITY"_s,
+                                     u"TELEPHONE_WORK"_s,
+                                     u"FAX"_s,
+                                     u"CELL"_s,
+                                     u"EMAIL"_s,
+                                     u"VAT_REG"_s,
+                                     u"POSTAL_CODE"_s,
+                                     u"PROVINCE"_s,
+                                     u"NAME_OF_ACCOUNT"_s,
+                                     u"HOST"_s,
+                                     u"SERVER_TYPE"_s,
+                                     u"USER_ID"_s,
+                                     u"INVOICE_TERMS"_s,
+                                     u"COMPANY_PICTURE"_s,
+                                     u"SMS_EMAIL"_s,
+                                     u"API_ID"_s,
+                                     u"USER_NAME"_s,
+                                     u"USER_PASSWORD"_s,
+                                     u"REPLY"_s,
+                                     u"QUOTE_TERMS"_s};
 
 QStringList prefixed(const QString& table, const QString& prefix, const QStringList& columns)
 {
@@ -43,8 +61,7 @@ QVariant money(const std::optional<Decimal>& value)
 JobPricing priced(const RowReader& row)
 {
     return priceJobListRow(row(u"INVOICE_PRICE_EXCL"_s), row(u"DISCOUNT"_s),
-                           row(u"TAX_PERCENTAGE"_s), row(u"EXCESS"_s),
-                           row(u"INSURANCE_PAYMENT"_s));
+                           row(u"TAX_PERCENTAGE"_s), row(u"EXCESS"_s), row(u"INSURANCE_PAYMENT"_s));
 }
 
 // The job's money from its lines, under the names the templates print. A job whose
@@ -97,19 +114,19 @@ QueryDef& addSettingsQuery(Template& report, bool qualifiedNames)
 QueryDef& addJobReportQuery(Template& report, JobReportColumns columns)
 {
     const bool outsurance = columns == JobReportColumns::Outsurance;
-    QStringList job = {u"JOB_CARD_ID"_s,   u"QUOTE_DATE"_s,     u"INVOICE_DATE"_s,
-                       u"REF_NO"_s,        u"JOB_TYPE_NOTES"_s, u"DISCOUNT"_s,
+    QStringList job = {u"JOB_CARD_ID"_s,    u"QUOTE_DATE"_s,        u"INVOICE_DATE"_s,
+                       u"REF_NO"_s,         u"JOB_TYPE_NOTES"_s,    u"DISCOUNT"_s,
                        u"PAYMENT_AMOUNT"_s, u"INSURANCE_PAYMENT"_s, u"EXCESS"_s,
-                       u"JOB_TYPE"_s,      u"PAYMENT_TYPE"_s,   u"CLAIM_NO"_s,
-                       u"INVOICE_NO"_s,    u"BOOKED_DATE"_s,    u"DATE_TIME"_s};
+                       u"JOB_TYPE"_s,       u"PAYMENT_TYPE"_s,      u"CLAIM_NO"_s,
+                       u"INVOICE_NO"_s,     u"BOOKED_DATE"_s,       u"DATE_TIME"_s};
     if (outsurance)
         job << u"ADVISOR"_s << u"ASSESSOR"_s << u"GEYSER_SIZE"_s << u"GEYSER_SERIAL"_s
             << u"GEYSER_TRAY_SIZE"_s << u"ACCESSORY1"_s << u"ACCESSORY2"_s << u"ACCESSORY3"_s
             << u"ACCESSORY4"_s << u"ACCESSORY5"_s << u"PERSON_PRESENT"_s;
     else
         job << u"POLICY_NO"_s << u"CONTACT_NAME"_s << u"CONTACT_TIME"_s;
-    QStringList insurer = {u"COMPANY"_s, u"FAX"_s,           u"EMAIL"_s,
-                           u"TELEPHONE"_s, u"POSTAL_ADDRESS"_s, u"VAT_NO"_s};
+    QStringList insurer = {u"COMPANY"_s,        u"FAX"_s,   u"EMAIL"_s, u"TELEPHONE"_s,
+                           u"POSTAL_ADDRESS"_s, u"VAT_NO"_s};
 
     QStringList lines{u"SELECT"_s};
     lines << qualified(u"TBL_JOB_CARD"_s, job)
@@ -120,8 +137,7 @@ QueryDef& addJobReportQuery(Template& report, JobReportColumns columns)
           << prefixed(u"TBL_CLIENT"_s, u"CLIENT_"_s,
                       {u"ADDRESS"_s, u"SUBURB"_s, u"CITY"_s, u"TELEPHONE_HOME"_s,
                        u"TELEPHONE_WORK"_s, u"FAX"_s, u"CELL"_s, u"NAME"_s, u"SURNAME"_s,
-                       u"COMPANY"_s, u"EMAIL"_s, u"PROVINCE"_s, u"VAT_REG"_s,
-                       u"POSTAL_ADDRESS"_s})
+                       u"COMPANY"_s, u"EMAIL"_s, u"PROVINCE"_s, u"VAT_REG"_s, u"POSTAL_ADDRESS"_s})
           << u"  TBL_EMPLOYEE.NAME AS EMPLOYEE_NAME,"_s
           << u"  TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME,"_s
           << u"  TBL_EMPLOYEE.CELL AS EMPLOYEE_CELL,"_s << u"  TBL_EMPLOYEE.EMP_TYPE,"_s
@@ -156,15 +172,9 @@ QueryDef& addJobLinesQuery(Template& report)
     // The job's lines are its stock movements; each reads as the older per-job line did,
     // its total being the line total less the line's discount.
     return report.addQuery(u"qry_Job_Card_Inventory"_s)
-        .lines({u"SELECT"_s,
-                u"  L.INV_TRANS_ID AS JOB_CARD_INVENTORY_ID,"_s,
-                u"  L.JOB_CARD_ID,"_s,
-                u"  L.INVENTORY_ID,"_s,
-                u"  I.DESCRIPTION,"_s,
-                u"  L.COST_PRICE,"_s,
-                u"  L.SELLING_PRICE,"_s,
-                u"  I.STOCK_CODE,"_s,
-                u"  L.QUANTITY,"_s,
+        .lines({u"SELECT"_s, u"  L.INV_TRANS_ID AS JOB_CARD_INVENTORY_ID,"_s, u"  L.JOB_CARD_ID,"_s,
+                u"  L.INVENTORY_ID,"_s, u"  I.DESCRIPTION,"_s, u"  L.COST_PRICE,"_s,
+                u"  L.SELLING_PRICE,"_s, u"  I.STOCK_CODE,"_s, u"  L.QUANTITY,"_s,
                 u"  L.ITEM_DISCOUNT,"_s,
                 u"  CAST("_s + jobLineTotalSql(u"L"_s) + u" AS NUMERIC(18,2)) AS TOTAL_EXCL_VAT"_s,
                 u"FROM TBL_INV_TRANS L"_s,

@@ -16,7 +16,9 @@ Template jobCardTemplate()
     Band& title = t.addTitle(84);
     title.addImage({0, 0, 113, 76}).named(companyPictureItem);
     title.addField(u"DataAccess.dt_Settings.COMPANY"_s, {120, 0, 330, 26})
-        .size(16).bold().colour(headingGrey);
+        .size(16)
+        .bold()
+        .colour(headingGrey);
     title.addSystem(SystemKind::ReportTitle, {454, 0, 170, 26}).size(16).right();
     title.addField(job + u"Job_Card_ID"_s, {630, 0, 88, 26}).size(16).right().plain();
 
@@ -24,12 +26,15 @@ Template jobCardTemplate()
     Band& detail = t.addDetail(290);
     detail.addFrame({0, 0, 350, 174});
     addHeading(detail, u"Client"_s, {6, 4, 200, 18}, headingGrey);
-    const std::pair<QString, QString> client[] = {
-        {u"Name"_s, u"CLIENT_NAME"_s},          {u"Surname"_s, u"CLIENT_SURNAME"_s},
-        {u"Company"_s, u"CLIENT_COMPANY"_s},    {u"Address"_s, u"CLIENT_ADDRESS"_s},
-        {u"Suburb"_s, u"CLIENT_SUBURB"_s},      {u"City"_s, u"CLIENT_CITY"_s},
-        {u"Telephone H"_s, u"CLIENT_TELEPHONE_HOME"_s},
-        {u"Telephone W"_s, u"CLIENT_TELEPHONE_WORK"_s}, {u"Cell"_s, u"CLIENT_CELL"_s}};
+    const std::pair<QString, QString> client[] = {{u"Name"_s, u"CLIENT_NAME"_s},
+                                                  {u"Surname"_s, u"CLIENT_SURNAME"_s},
+                                                  {u"Company"_s, u"CLIENT_COMPANY"_s},
+                                                  {u"Address"_s, u"CLIENT_ADDRESS"_s},
+                                                  {u"Suburb"_s, u"CLIENT_SUBURB"_s},
+                                                  {u"City"_s, u"CLIENT_CITY"_s},
+                                                  {u"Telephone H"_s, u"CLIENT_TELEPHONE_HOME"_s},
+                                                  {u"Telephone W"_s, u"CLIENT_TELEPHONE_WORK"_s},
+                                                  {u"Cell"_s, u"CLIENT_CELL"_s}};
     qreal y = 24;
     for (const auto& [caption, field] : client) {
         addCaptioned(detail, caption, job + field, 6, 96, y, 248);
@@ -47,13 +52,17 @@ Template jobCardTemplate()
         y += 16;
     }
     detail.addField(job + u"Date_Time"_s, {370, 4, 348, 16});
-    const std::pair<QString, QString> particulars[] = {
-        {u"Booked Time"_s, u"BOOKED_TIME"_s}, {u"Job Type"_s, u"Job_Type"_s},
-        {u"Payment Type"_s, u"Payment_Type"_s}, {u"Advert Type"_s, u"ADVERT"_s},
-        {u"Consultant"_s, u"User_Name"_s},    {u"Invoice No"_s, u"Invoice_No"_s},
-        {u"Claim No"_s, u"CLAIM_NO"_s},       {u"Policy No"_s, u"POLICY_NO"_s},
-        {u"Ref No"_s, u"REF_NO"_s},           {u"Excess"_s, u"EXCESS"_s},
-        {u"Coordinates"_s, u"COORDINATES"_s}};
+    const std::pair<QString, QString> particulars[] = {{u"Booked Time"_s, u"BOOKED_TIME"_s},
+                                                       {u"Job Type"_s, u"Job_Type"_s},
+                                                       {u"Payment Type"_s, u"Payment_Type"_s},
+                                                       {u"Advert Type"_s, u"ADVERT"_s},
+                                                       {u"Consultant"_s, u"User_Name"_s},
+                                                       {u"Invoice No"_s, u"Invoice_No"_s},
+                                                       {u"Claim No"_s, u"CLAIM_NO"_s},
+                                                       {u"Policy No"_s, u"POLICY_NO"_s},
+                                                       {u"Ref No"_s, u"REF_NO"_s},
+                                                       {u"Excess"_s, u"EXCESS"_s},
+                                                       {u"Coordinates"_s, u"COORDINATES"_s}};
     y = 24;
     for (const auto& [caption, field] : particulars) {
         addCaptioned(detail, caption, job + field, 370, 470, y, 248);
@@ -80,8 +89,13 @@ Template jobCardTemplate()
     linesHeading.addLine({0, 45, 718, 1});
     Band& lines = t.addSubDetail(u"DataAccess.dt_Job_Card_Inventory"_s, 14);
     lines.addField(u"DataAccess.dt_Job_Card_Inventory.STOCK_CODE"_s, {0, 0, 116, 14}).size(8);
-    lines.addField(u"DataAccess.dt_Job_Card_Inventory.ITEM_DESCRIPTION"_s, {120, 0, 510, 14}).size(8).stretch();
-    lines.addField(u"DataAccess.dt_Job_Card_Inventory.QUANTITY"_s, {640, 0, 78, 14}).size(8).right().plain();
+    lines.addField(u"DataAccess.dt_Job_Card_Inventory.ITEM_DESCRIPTION"_s, {120, 0, 510, 14})
+        .size(8)
+        .stretch();
+    lines.addField(u"DataAccess.dt_Job_Card_Inventory.QUANTITY"_s, {640, 0, 78, 14})
+        .size(8)
+        .right()
+        .plain();
 
     Band& summary = t.addSummary(48);
     summary.addLabel(u"Notes"_s, {0, 10, 200, 16}).bold();

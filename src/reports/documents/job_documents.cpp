@@ -2,8 +2,8 @@
 
 #include "reports/documents/document_parts.h"
 #include "reports/documents/document_templates.h"
-#include "reports/report_database_data.h"
 #include "reports/engine/layout.h"
+#include "reports/report_database_data.h"
 
 #include "data/data_access.h"
 #include "dataset/dataset.h"
@@ -28,7 +28,8 @@ QString currentText(const Dataset* dataset, const QString& field)
 // the job card window, a caller without one gets them opened here.
 void openCurrentJob(DataAccess& data)
 {
-    for (Dataset* dataset : {data.dt_Job_Card, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
+    for (Dataset* dataset :
+         {data.dt_Job_Card, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
         if (!dataset->isActive())
             dataset->open();
 }

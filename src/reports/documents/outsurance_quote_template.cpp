@@ -30,15 +30,17 @@ Template outsuranceQuoteTemplate()
     for (int i = 0; i < 4; ++i)
         title.addLabel(captions[i], {i * 180.0, 226, 176, 16}).bold();
     title.addField(job + u"QUOTE_DATE"_s, {0, 244, 176, 16})
-        .named(documentDateItem).withMask(u"YYYY/MM/DD"_s);
+        .named(documentDateItem)
+        .withMask(u"YYYY/MM/DD"_s);
     title.addField(job + u"JOB_CARD_ID"_s, {180, 244, 176, 16}).plain();
     title.addField(job + u"INVOICE_NO"_s, {360, 244, 176, 16});
     title.addField(job + u"CLAIM_NO"_s, {540, 244, 178, 16});
 
     Band& header = t.addGroupHeader(u"Job"_s, job + u"JOB_CARD_ID"_s, 44);
     addHeading(header, u"Items"_s, {0, 6, 200, 16});
-    addItemCaptions(header, 24, {u"Item"_s, u"Description"_s, u"Qty"_s, u"Discount"_s,
-                                 u"Price Excl"_s, u"Total Excl"_s});
+    addItemCaptions(
+        header, 24,
+        {u"Item"_s, u"Description"_s, u"Qty"_s, u"Discount"_s, u"Price Excl"_s, u"Total Excl"_s});
     Band& detail = t.addDetail(18);
     addItemColumns(detail, u"qry_Job_Card_Inventory."_s,
                    {u"STOCK_CODE"_s, u"DESCRIPTION"_s, u"QUANTITY"_s, u"ITEM_DISCOUNT"_s,
@@ -59,9 +61,8 @@ Template outsuranceQuoteTemplate()
     addHeading(footer, u"OUTsurance Details"_s, {0, 150, 300, 16});
     addCaptionedExpression(footer, u"Facility Holder"_s, clientName, 0, 120, 170, 236);
     addCaptioned(footer, u"Facility No. (OT)"_s, job + u"REF_NO"_s, 0, 120, 186, 236);
-    addCaptionedExpression(footer, u"Physical Address"_s,
-                           clientStreetAddress,
-                           0, 120, 202, 236, 32).wrap();
+    addCaptionedExpression(footer, u"Physical Address"_s, clientStreetAddress, 0, 120, 202, 236, 32)
+        .wrap();
     addCaptioned(footer, u"Date Assessed"_s, job + u"BOOKED_DATE"_s, 0, 120, 236, 236);
     addCaptioned(footer, u"Advisor"_s, job + u"ADVISOR"_s, 0, 120, 252, 236);
     const std::pair<QString, QString> right[] = {{u"Claim No."_s, u"CLAIM_NO"_s},

@@ -19,14 +19,16 @@ Template outsuranceReportTemplate()
     const QString job = u"qry_Job_Card_Report."_s;
 
     Band& title = t.addTitle(196);
-    title.addLabel(u"SERVICE PROVIDER ASSESSMENT REPORT"_s, {0, 0, 718, 24}).size(14).bold().centre();
+    title.addLabel(u"SERVICE PROVIDER ASSESSMENT REPORT"_s, {0, 0, 718, 24})
+        .size(14)
+        .bold()
+        .centre();
     addHeading(title, u"OUTSURANCE / MOMENTUM STI CLAIM DETAIL"_s, {0, 26, 718, 18}).centre();
-    const std::pair<QString, QString> claim[] = {
-        {u"Facility No. (OT)"_s, job + u"REF_NO"_s},
-        {u"Claim No."_s, job + u"CLAIM_NO"_s},
-        {u"Date Assessed"_s, job + u"BOOKED_DATE"_s},
-        {u"Service Provider"_s, u"qry_Settings.COMPANY"_s},
-        {u"Advisor"_s, job + u"ADVISOR"_s}};
+    const std::pair<QString, QString> claim[] = {{u"Facility No. (OT)"_s, job + u"REF_NO"_s},
+                                                 {u"Claim No."_s, job + u"CLAIM_NO"_s},
+                                                 {u"Date Assessed"_s, job + u"BOOKED_DATE"_s},
+                                                 {u"Service Provider"_s, u"qry_Settings.COMPANY"_s},
+                                                 {u"Advisor"_s, job + u"ADVISOR"_s}};
     qreal x = 0;
     for (const auto& [caption, reference] : claim) {
         title.addLabel(caption, {x, 56, 140, 16}).bold();

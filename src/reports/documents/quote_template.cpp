@@ -1,7 +1,7 @@
+#include "reports/documents/billing_party.h"
 #include "reports/documents/document_parts.h"
 #include "reports/documents/document_queries.h"
 #include "reports/documents/document_templates.h"
-#include "reports/documents/billing_party.h"
 
 namespace kestrin::reports {
 
@@ -22,7 +22,9 @@ Template quoteTemplate()
     addCompanyHeader(title, job + u"INVOICE_NO"_s);
     title.addField(job + u"INVOICE_NO"_s, {0, 118, 300, 20});
     title.addField(job + u"QUOTE_DATE"_s, {418, 118, 300, 20})
-        .named(documentDateItem).right().withMask(u"YYYY/MM/DD"_s);
+        .named(documentDateItem)
+        .right()
+        .withMask(u"YYYY/MM/DD"_s);
 
     title.addFrame({0, 144, 354, 152});
     addHeading(title, u"Client"_s, {6, 148, 200, 20});
@@ -39,10 +41,11 @@ Template quoteTemplate()
     addCaptioned(title, u"Telephone"_s, job + u"CLIENT_TELEPHONE_WORK"_s, 370, 466, 250, 246, 20);
     addCaptioned(title, u"Cell"_s, job + u"CLIENT_CELL"_s, 370, 466, 272, 246, 20);
 
-    const std::pair<QString, QString> left[] = {
-        {u"Job Type"_s, u"JOB_TYPE"_s},   {u"Ref/Order No"_s, u"REF_NO"_s},
-        {u"Policy No"_s, u"POLICY_NO"_s}, {u"Time Start"_s, u"START"_s},
-        {u"Time Finish"_s, u"FINISH"_s}};
+    const std::pair<QString, QString> left[] = {{u"Job Type"_s, u"JOB_TYPE"_s},
+                                                {u"Ref/Order No"_s, u"REF_NO"_s},
+                                                {u"Policy No"_s, u"POLICY_NO"_s},
+                                                {u"Time Start"_s, u"START"_s},
+                                                {u"Time Finish"_s, u"FINISH"_s}};
     qreal y = 306;
     for (const auto& [caption, field] : left) {
         addCaptioned(title, caption, job + field, 0, 130, y, 224, 20);
@@ -63,8 +66,9 @@ Template quoteTemplate()
 
     Band& header = t.addGroupHeader(u"Job"_s, job + u"JOB_CARD_ID"_s, 46);
     addHeading(header, u"Items"_s, {0, 6, 200, 18});
-    addItemCaptions(header, 26, {u"Item"_s, u"Description"_s, u"Qty"_s, u"Disc %"_s,
-                                 u"Price Excl"_s, u"Total"_s});
+    addItemCaptions(
+        header, 26,
+        {u"Item"_s, u"Description"_s, u"Qty"_s, u"Disc %"_s, u"Price Excl"_s, u"Total"_s});
 
     Band& detail = t.addDetail(18);
     addItemColumns(detail, u"DataAccess.dt_Job_Card_Inventory."_s,
@@ -84,8 +88,7 @@ Template quoteTemplate()
                {u"Amount Due"_s, listed + u"AMOUNT_DUE"_s},
                {u"Payment Amount"_s, listed + u"PAYMENT_AMOUNT"_s}});
     addHeading(footer, u"Please Note:"_s, {0, 178, 200, 18}, headingGrey);
-    footer.addRichText(u"qry_Settings.QUOTE_TERMS"_s, {0, 198, 718, 18})
-        .named(termsItem).stretch();
+    footer.addRichText(u"qry_Settings.QUOTE_TERMS"_s, {0, 198, 718, 18}).named(termsItem).stretch();
 
     addPageOfTotalFooter(t);
     return t;

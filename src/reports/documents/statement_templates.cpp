@@ -53,7 +53,9 @@ void addStatementBands(Template& t, const StatementColumns& columns, bool summar
     footer.addLine({0, 2, 718, 1});
     footer.addExpression(u"COUNT + ' Jobs'"_s, {0, 5, 200, 16}).bold().italic();
     Item& total = footer.addExpression(u"SUM(qry_Job_Client.AMOUNT_DUE)"_s, {518, 5, 200, 16})
-                      .bold().italic().right();
+                      .bold()
+                      .italic()
+                      .right();
     if (columns.totalMask.isEmpty())
         total.money();
     else
@@ -71,15 +73,14 @@ Template statementTemplate(bool summaryOnly)
     addSettingsQuery(t);
     addClientJobsQuery(t);
     const QString jobs = u"qry_Job_Client."_s;
-    addStatementBands(t,
-                      {.groupBy = jobs + u"CLIENT_ID"_s,
-                       .groupName = jobs + u"COMPANY"_s,
-                       .captions = {u"Invoice No"_s, u"Order No"_s, u"Date"_s, u"Manager"_s,
-                                    u"Amount"_s},
-                       .fields = {jobs + u"INVOICE_NO"_s, jobs + u"REF_NO"_s,
-                                  jobs + u"CAST_BOOKED_TIME"_s, jobs + u"NAME"_s,
-                                  jobs + u"AMOUNT_DUE"_s}},
-                      summaryOnly);
+    addStatementBands(
+        t,
+        {.groupBy = jobs + u"CLIENT_ID"_s,
+         .groupName = jobs + u"COMPANY"_s,
+         .captions = {u"Invoice No"_s, u"Order No"_s, u"Date"_s, u"Manager"_s, u"Amount"_s},
+         .fields = {jobs + u"INVOICE_NO"_s, jobs + u"REF_NO"_s, jobs + u"CAST_BOOKED_TIME"_s,
+                    jobs + u"NAME"_s, jobs + u"AMOUNT_DUE"_s}},
+        summaryOnly);
     addPageNumberFooter(t);
     return t;
 }
@@ -93,16 +94,15 @@ Template insurerStatementTemplate(bool summaryOnly)
     addSettingsQuery(t, true);
     addInsurerJobsQuery(t);
     const QString jobs = u"qry_Job_Client."_s;
-    addStatementBands(t,
-                      {.groupBy = jobs + u"INSURER_COMPANY"_s,
-                       .groupName = jobs + u"INSURER_COMPANY"_s,
-                       .captions = {u"Invoice No"_s, u"Claim No"_s, u"Date"_s, u"Contact"_s,
-                                    u"Amount"_s},
-                       .fields = {jobs + u"INVOICE_NO"_s, jobs + u"CLAIM_NO"_s,
-                                  jobs + u"BOOKED_DATE"_s, jobs + u"CONTACT_NAME"_s,
-                                  jobs + u"AMOUNT_DUE"_s},
-                       .totalMask = u"######################.00"_s},
-                      summaryOnly);
+    addStatementBands(
+        t,
+        {.groupBy = jobs + u"INSURER_COMPANY"_s,
+         .groupName = jobs + u"INSURER_COMPANY"_s,
+         .captions = {u"Invoice No"_s, u"Claim No"_s, u"Date"_s, u"Contact"_s, u"Amount"_s},
+         .fields = {jobs + u"INVOICE_NO"_s, jobs + u"CLAIM_NO"_s, jobs + u"BOOKED_DATE"_s,
+                    jobs + u"CONTACT_NAME"_s, jobs + u"AMOUNT_DUE"_s},
+         .totalMask = u"######################.00"_s},
+        summaryOnly);
     Band& footer = addPageOfTotalFooter(t, false);
     footer.addSystem(SystemKind::DateTime, {0, 4, 250, 14}).size(8);
     return t;
