@@ -57,6 +57,7 @@ bool printDocument(const Document& document, DesktopServices& desktop, QWidget* 
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     if (desktop.execDialog(dialog) != QDialog::Accepted)
         return false;
+    BusyCursor busy(desktop);
     printDocument(document, printer);
     return true;
 }

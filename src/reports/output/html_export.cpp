@@ -108,7 +108,7 @@ QString itemHtml(const DrawItem& item)
         return QStringLiteral("<div style=\"%1box-sizing:border-box;border:1px solid %2\"></div>")
             .arg(place, cssColour(item.colour));
     case DrawKind::Line:
-        return QStringLiteral("<div style=\"%1height:0;border-top:1px solid %2\"></div>")
+        return QStringLiteral("<div style=\"%1border-top:1px solid %2\"></div>")
             .arg(place, cssColour(item.colour));
     case DrawKind::Image: {
         const QString source = imageSource(item.image);

@@ -9,8 +9,9 @@ namespace kestrin::reports {
 
 void throwCannotWrite(const QString& path, const QString& reason)
 {
-    throw OutputError(
-        QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), reason));
+    const QString target =
+        path.isEmpty() ? QStringLiteral("the document") : QDir::toNativeSeparators(path);
+    throw OutputError(QStringLiteral("Cannot write %1: %2").arg(target, reason));
 }
 
 void writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer)

@@ -132,8 +132,8 @@ QImage renderPage(const Document& document, int pageIndex, qreal zoom, qreal dev
     image.setDotsPerMeterY(dotsPerMeter);
     image.fill(Qt::white);
     if (pageIndex >= 0 && pageIndex < document.pages.size()) {
+        // Rules and frames stay crisp on screen: only text is smoothed.
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
         paintPage(painter, document.pages.at(pageIndex), deviceScale);
     }
     image.setDevicePixelRatio(devicePixelRatio);

@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <QWheelEvent>
 
 namespace kestrin::reports {
 
@@ -117,6 +118,7 @@ Tfrm_Preview::Tfrm_Preview(Document document, MessageService& messages, DesktopS
     m_scroll->setAlignment(Qt::AlignCenter);
     m_scroll->setBackgroundRole(QPalette::Dark);
     m_scroll->setWidget(m_pageView);
+    m_scroll->viewport()->installEventFilter(this);
     setCentralWidget(m_scroll);
 
     buildToolBar();
@@ -208,7 +210,8 @@ void Tfrm_Preview::refit()
 {
     if (m_zoomMode == ZoomMode::Fixed || m_document.pageSize.isEmpty())
         return;
-    const int frame = 2 * m_scroll->frameWidth() + 2 * pageMargin;
+    // Two pixels spare, so that rounding the page's size never calls up a scroll bar.
+    const int frame = 2 * m_scroll->frameWidth() + 2 * pageMargin + 2;
     const qreal width = m_scroll->width() - frame;
     const qreal height = m_scroll->height() - frame;
     const qreal widthZoom =
@@ -230,6 +233,23 @@ void Tfrm_Preview::resizeEvent(QResizeEvent* event)
         refit();
         showPage();
     }
+}
+
+// Ctrl with the mouse wheel zooms, as in other viewers; the wheel alone scrolls.
+bool Tfrm_Preview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y();
+            if (steps > 0 && act_Zoom_In->isEnabled())
+                act_Zoom_In->trigger();
+            else if (steps < 0 && act_Zoom_Out->isEnabled())
+                act_Zoom_Out->trigger();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // Images share their pixels, so handing out copies is cheap. A page too large for the

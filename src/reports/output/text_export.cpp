@@ -29,8 +29,10 @@ int startColumn(const TextCell& cell, int length)
 
 void place(QString& line, const QString& text, int column)
 {
-    if (!line.isEmpty())
-        column = qMax(column, int(line.size()) + 1); // never run into the cell before
+    // Never run into the cell before; one that ends in a blank ("Page 1 of " before the
+    // page count) already keeps its distance.
+    const bool needsBlank = !line.isEmpty() && !line.back().isSpace();
+    column = qMax(column, int(line.size()) + (needsBlank ? 1 : 0));
     line += QString(qMax(0, column - int(line.size())), QLatin1Char(' '));
     line += text;
 }
