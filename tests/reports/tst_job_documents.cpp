@@ -315,6 +315,22 @@ private slots:
         QCOMPARE(named(statement, "lbl_Total_Pages"), "1");
     }
 
+    // Nothing owed: the statement still prints its header, captions and footer.
+    void statementWithoutRows()
+    {
+        Firm app;
+        addJob(app, {.id = 35, .insurer = hollard, .docType = "Invoice", .extra = "PAID = 'Yes'"});
+        QVERIFY(selectInsurer(app, hollard));
+        const Document statement = prepared([&] { return prepareInsurerStatement(app.data); });
+        QCOMPARE(statement.pages.size(), 1);
+        const QStringList shown = texts(statement);
+        for (const char* expected :
+             {"Statement", "Kestrin Plumbing", "Invoice No", "Claim No", "Amount", "Page 1 of "})
+            QVERIFY2(shown.contains(QString::fromLatin1(expected)), expected);
+        QVERIFY(rowTexts(statement, 0).isEmpty());
+        QVERIFY(shown.filter("Jobs").isEmpty());
+    }
+
     void insurerComposite_data()
     {
         QTest::addColumn<bool>("withLines");
