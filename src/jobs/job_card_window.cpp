@@ -4,6 +4,7 @@
 #include "job_card_totals_view.h"
 #include "job_images_panel.h"
 #include "job_lines.h"
+#include "job_print.h"
 #include "job_record.h"
 #include "job_register_panel.h"
 #include "job_totals.h"
@@ -171,9 +172,12 @@ void Tfrm_Job_Card::createActions()
         connect(action, &QAction::triggered, this, [this, &messages, conversion] {
             runCommand(messages, [this, conversion] { convertJob(conversion); });
         });
-    // The documents, e-mail, fax and SMS come with the job outputs; until then the
-    // buttons are there but not live.
-    for (QAction* output : {act_Print, act_Email, act_Fax, act_SMS_Client, act_SMS_Employee})
+    connect(act_Print, &QAction::triggered, this, [this, &messages] {
+        runCommand(messages, [this] { printCurrentJob(m_context, this); });
+    });
+    // E-mail, fax and SMS come with the messaging; until then the buttons are there but
+    // not live.
+    for (QAction* output : {act_Email, act_Fax, act_SMS_Client, act_SMS_Employee})
         output->setEnabled(false);
 }
 
@@ -237,6 +241,7 @@ void Tfrm_Job_Card::setMode(Mode mode)
     act_Cancel->setEnabled(edit);
     for (QAction* action : {Act_New, act_Edit, act_Delete})
         action->setEnabled(!edit);
+    act_Print->setEnabled(!edit); // documents print what is stored
     m_register->filterGroup()->setEnabled(!edit);
     m_register->grid()->setEnabled(!edit);
     if (edit) {

@@ -12,6 +12,7 @@
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
+#include "statement_commands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -119,7 +120,6 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     // The geyser button is a toolbar button: it follows the list's enabled state.
     m_clientInfo->installEventFilter(this);
     act_SMS->setEnabled(false);
-    act_Statement->setEnabled(false);
 
     // The client's geysers go just before the client row itself.
     m_geyserDeleteHook = data.dt_Client->addHook(DatasetEvent::BeforeDelete, [&data](Dataset& c) {
@@ -138,6 +138,9 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     connect(act_Copy, &QAction::triggered, this,
             [this, &messages] { runCommand(messages, [this] { copyAddress(); }); });
     connect(m_form.Copy, &QPushButton::clicked, act_Copy, &QAction::trigger);
+    connect(act_Statement, &QAction::triggered, this, [this, &messages] {
+        runCommand(messages, [this] { showClientStatement(this->context(), this); });
+    });
     connectLookupButton(context, m_form.SuburbEllipsis, "Tfrm_Suburb");
     connectLookupButton(context, m_form.CityEllipsis, "Tfrm_City");
 }

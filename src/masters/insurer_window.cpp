@@ -8,6 +8,8 @@
 #include "platform/message_service.h"
 #include "plumber_form_fields.h"
 #include "shell/app_context.h"
+#include "shell/kestrin_application.h"
+#include "statement_commands.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -56,8 +58,11 @@ Tfrm_Insurer::Tfrm_Insurer(AppContext& context, QWidget* parent)
     act_Statement->setObjectName(QStringLiteral("act_Statement"));
     setActionHint(act_Statement, QStringLiteral("Generate a statement for the insurer"));
     act_Email->setObjectName(QStringLiteral("act_Email"));
-    act_Statement->setEnabled(false);
-    act_Email->setEnabled(false);
+    act_Email->setEnabled(false); // e-mail comes with the messaging
+    connect(act_Statement, &QAction::triggered, this, [this] {
+        AppContext& app = this->context();
+        runCommand(app.messages, [this, &app] { showInsurerStatement(app, this); });
+    });
     auto* statementMenu = new QMenu(this);
     statementMenu->addAction(act_Email);
     act_Statement->setMenu(statementMenu);
