@@ -2,6 +2,7 @@
 // the client and insurer windows, driven as the user drives them.
 
 #include "document_test_data.h"
+#include "support/test_main.h"
 
 #include "dataset/dataset.h"
 #include "jobs/job_card_window.h"
@@ -185,5 +186,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentCommands)
+KESTRIN_TEST_MAIN(TestDocumentCommands)
 #include "tst_document_commands.moc"

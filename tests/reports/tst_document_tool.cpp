@@ -2,6 +2,7 @@
 // and a clear message with a non-zero exit for whatever cannot be written.
 
 #include "document_test_data.h"
+#include "support/test_main.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -141,5 +142,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDocumentTool)
+KESTRIN_TEST_MAIN(TestDocumentTool)
 #include "tst_document_tool.moc"

@@ -3,6 +3,7 @@
 // insurer's composite, and the company picture.
 
 #include "document_test_data.h"
+#include "support/test_main.h"
 
 #include "data/data_access.h"
 #include "database/database_error.h"
@@ -415,5 +416,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestJobDocuments)
+KESTRIN_TEST_MAIN(TestJobDocuments)
 #include "tst_job_documents.moc"
