@@ -8,13 +8,13 @@ namespace kestrin::reports {
 
 namespace {
 
-QFont toFont(const FontSpec& spec)
+QFont toFont(const FontSpec& wanted)
 {
-    QFont font(resolveFontFamily(spec.family));
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    QFont font(resolveFontFamily(wanted.family));
+    font.setPointSizeF(wanted.pointSize);
+    font.setBold(wanted.bold);
+    font.setItalic(wanted.italic);
+    font.setUnderline(wanted.underline);
     return font;
 }
 
