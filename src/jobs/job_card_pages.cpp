@@ -166,7 +166,7 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     m_clientGroup->setObjectName(QStringLiteral("grp_Client"));
     m_client = new QComboBox(m_clientGroup);
     m_client->setObjectName(QStringLiteral("CLIENT_ID"));
-    m_client->setMinimumContentsLength(24);
+    m_client->setMinimumContentsLength(16);
     m_client->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setHint(m_client, QStringLiteral(
                           "The client for whom the job is for - click the ellipses to add a new client"));
@@ -275,7 +275,7 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     m_insurerGroup->setObjectName(QStringLiteral("grp_Insurer"));
     m_insurer = new QComboBox(m_insurerGroup);
     m_insurer->setObjectName(QStringLiteral("INSURER_ID"));
-    m_insurer->setMinimumContentsLength(20);
+    m_insurer->setMinimumContentsLength(16);
     m_insurer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setHint(m_insurer, QStringLiteral("The insurer handling the job - click the ellipses to add a "
                                       "new insurer - for a private job select private"));

@@ -206,29 +206,35 @@ QGroupBox* JobRegisterPanel::createFilterGroup()
 {
     m_filterGroup = new QGroupBox(QStringLiteral("Filter"), this);
     m_filterGroup->setObjectName(QStringLiteral("gb_Filter"));
-    auto* layout = new QHBoxLayout(m_filterGroup);
+    // Two rows, so the job card still fits beside the navigation on a 1024-pixel screen:
+    // search, document types, Today and the row limit above, the job states below.
+    auto* rows = new QVBoxLayout(m_filterGroup);
+    auto* top = new QHBoxLayout;
+    auto* states = new QHBoxLayout;
+    rows->addLayout(top);
+    rows->addLayout(states);
 
-    layout->addWidget(makeButton(m_filterGroup, act_Filter));
-    layout->addWidget(makeButton(m_filterGroup, act_Reset));
-    layout->addSpacing(8);
+    top->addWidget(makeButton(m_filterGroup, act_Filter));
+    top->addWidget(makeButton(m_filterGroup, act_Reset));
+    top->addSpacing(8);
 
     const QColor docColour = palette().color(QPalette::Highlight);
     for (QAction* action : {act_Job_Card, act_Quote, act_Invoice})
-        layout->addWidget(makeButton(m_filterGroup, action, docColour));
-    layout->addSpacing(8);
+        top->addWidget(makeButton(m_filterGroup, action, docColour));
+    top->addSpacing(8);
 
     const QPalette& own = palette();
     const QColor grey = jobStatusColour(JobStatus::Cancelled, own);
-    layout->addWidget(
+    states->addWidget(
         makeButton(m_filterGroup, act_Unallocated, jobStatusColour(JobStatus::Unallocated, own)));
-    layout->addWidget(
+    states->addWidget(
         makeButton(m_filterGroup, act_Allocated, jobStatusColour(JobStatus::Allocated, own)));
-    layout->addWidget(
+    states->addWidget(
         makeButton(m_filterGroup, act_Completed, jobStatusColour(JobStatus::Completed, own)));
-    layout->addWidget(makeButton(m_filterGroup, act_Paid, QColor(Qt::black)));
-    layout->addWidget(makeButton(m_filterGroup, act_Cancelled, grey));
-    layout->addWidget(makeButton(m_filterGroup, act_Complaint, grey));
-    layout->addSpacing(8);
+    states->addWidget(makeButton(m_filterGroup, act_Paid, QColor(Qt::black)));
+    states->addWidget(makeButton(m_filterGroup, act_Cancelled, grey));
+    states->addWidget(makeButton(m_filterGroup, act_Complaint, grey));
+    states->addStretch();
 
     QToolButton* today = makeButton(m_filterGroup, act_Today);
     today->setObjectName(QStringLiteral("btn_Today"));
@@ -237,8 +243,8 @@ QGroupBox* JobRegisterPanel::createFilterGroup()
     days->addAction(act_Tomorrow);
     today->setMenu(days);
     today->setPopupMode(QToolButton::MenuButtonPopup);
-    layout->addWidget(today);
-    layout->addStretch();
+    top->addWidget(today);
+    top->addStretch();
 
     m_showBox = new QComboBox(m_filterGroup);
     m_showBox->setObjectName(QStringLiteral("cbo_Show"));
@@ -247,9 +253,9 @@ QGroupBox* JobRegisterPanel::createFilterGroup()
     m_showBox->setCurrentIndex(m_showBox->findData(initialRowLimit));
     auto* show = new QLabel(QStringLiteral("Show"), m_filterGroup);
     show->setBuddy(m_showBox);
-    layout->addWidget(show);
-    layout->addWidget(m_showBox);
-    layout->addWidget(new QLabel(QStringLiteral("Records"), m_filterGroup));
+    top->addWidget(show);
+    top->addWidget(m_showBox);
+    top->addWidget(new QLabel(QStringLiteral("Records"), m_filterGroup));
     // A choice made again after No asks again, so only the user's choices count.
     connect(m_showBox, &QComboBox::activated, this, [this](int index) {
         runCommand(m_context.messages,
