@@ -8,11 +8,16 @@
 #include "grid/data_grid.h"
 #include "grid/filter_editor_dialog.h"
 #include "grid/lookup_drop_down.h"
+#include "shell/main_window.h"
 #include "stock/adjustment_window.h"
+#include "stock/inventory_window.h"
+#include "stock/stock_windows_registration.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QTabWidget>
+#include <QToolButton>
 
 using namespace kestrin;
 using namespace kestrin::test;
@@ -115,8 +120,18 @@ Stock itemWithFiveInStore(AppFixture& app)
 class TestAdjustmentWindow : public QObject {
     Q_OBJECT
 private slots:
+    void savedOutShowsOnHandAtOnce_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("listed") << "Movement" << QStringList{"Movement 2.00", "Stock Take 5.00"};
+        // typed as a purchase line's text: it still moves stock, but is not listed here
+        QTest::newRow("typed as Purchase") << "Purchase" << QStringList{"Stock Take 5.00"};
+    }
     void savedOutShowsOnHandAtOnce()
     {
+        QFETCH(QString, description);
+        QFETCH(QStringList, listed);
         AppFixture app;
         const Stock stock = itemWithFiveInStore(app);
         Tfrm_Inv_Adj window(app.context);
@@ -132,22 +147,23 @@ private slots:
         QCOMPARE(window.itemDescriptionEdit()->text(), "Copper elbow 15mm");
         type(window.quantityEdit(), "2");
         window.inOutBox()->setCurrentText("Out");
-        window.descriptionBox()->setCurrentText("Movement");
+        window.descriptionBox()->setCurrentText(description);
         pick(window.locationBox(), "Main Store");
         window.act_Save->trigger();
 
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
         QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
         QCOMPARE(onHand(app, stock.item), "3.00");
-        // newest first, and the saved one selected
-        QCOMPARE(listed(window), (QStringList{"Movement 2.00", "Stock Take 5.00"}));
+        // newest first, the first row selected
+        QCOMPARE(::listed(window), listed);
         QCOMPARE(window.listQuery()->recNo(), 0);
         const QStringList stored = app.column(
             "SELECT IN_OUT || '|' || QUANTITY || '|' || USER_NAME || '|' || DELIVERED || '|' || "
             "COALESCE(PURCHASE_ID, JOB_CARD_ID, COST_PRICE, 'none') FROM TBL_INV_TRANS "
-            "WHERE DESCRIPTION = 'Movement'");
+            "WHERE INV_TRANS_ID = (SELECT MAX(INV_TRANS_ID) FROM TBL_INV_TRANS)");
         QCOMPARE(stored, QStringList{"Out|2.00|Admin|Yes|none"});
         QCOMPARE(auditRows(app), QStringList{"created inventory adjustment|E15"});
+        QCOMPARE(window.itemDescriptionEdit()->text(), "Copper elbow 15mm");
         // what the save wrote is committed, not left to a later commit
         app.data.tr_Default.rollbackRetaining();
         QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_INV_TRANS"), QStringList{"2"});
@@ -386,6 +402,54 @@ private slots:
         QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
         QVERIFY(window.adjustmentList()->isEnabled());
         QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_INV_TRANS"), QStringList{"1"});
+    }
+
+    void mainWindowEntries_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("new") << "act_Inv_Adj_New" << true;
+        QTest::newRow("view") << "act_Inv_Adj_View" << false;
+    }
+    void mainWindowEntries()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, editing);
+        AppFixture app;
+        Tfrm_Main main(app.context);
+        registerStockWindows(main);
+        main.applyLogin(app.context.login.userType);
+        main.show();
+        QAction* action = main.action(entry);
+        QVERIFY(action);
+        action->trigger();
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        auto* window = qobject_cast<Tfrm_Inv_Adj*>(main.embeddedWindow());
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), "Inventory Adjustment");
+        QCOMPARE(window->mode(), editing ? RecordWindow::Mode::Edit : RecordWindow::Mode::Browse);
+        QCOMPARE(app.data.dt_Inv_Adj->state() == DatasetState::Insert, editing);
+    }
+
+    void newItemButtonStartsANewItemModally()
+    {
+        AppFixture app;
+        itemWithFiveInStore(app);
+        Tfrm_Inv_Adj window(app.context);
+        window.show();
+        bool startedNew = false;
+        app.desktop.onDialog = [&](QDialog& dialog) {
+            auto* items = dialog.findChild<Tfrm_Inventory*>();
+            startedNew = items && items->mode() == RecordWindow::Mode::Edit;
+            return int(QDialog::Rejected);
+        };
+        window.Act_New->trigger();
+        window.newItemButton()->click();
+        QCOMPARE(app.desktop.dialogs, QStringList{"Inventory"});
+        QVERIFY(startedNew);
+        QVERIFY(!app.context.openWithNew);
+        // the adjustment being entered is still there
+        QCOMPARE(app.data.dt_Inv_Adj->state(), DatasetState::Insert);
     }
 };
 
