@@ -135,7 +135,10 @@ QWidget* Tfrm_Inv_Adj::createDetailPage()
     new KeyDropDownBinding(adjustment, QStringLiteral("INVENTORY_ID"), m_stockCode, this);
     connect(m_stockCode, &LookupDropDown::newEntryRequested, this,
             [this] { openInventoryForNewEntry(context()); });
+    // The chosen item's description; the item list read again may bring a new one.
     connect(m_stockCode->lineEdit(), &QLineEdit::textChanged, this,
+            &Tfrm_Inv_Adj::showItemDescription);
+    connect(data.qry_Inventory, &Dataset::structureChanged, this,
             &Tfrm_Inv_Adj::showItemDescription);
 
     m_newItem = new QToolButton(page);
@@ -151,6 +154,7 @@ QWidget* Tfrm_Inv_Adj::createDetailPage()
     m_itemDescription->setReadOnly(true);
     m_itemDescription->setFocusPolicy(Qt::NoFocus);
     m_itemDescription->setToolTip(QStringLiteral("The description of the chosen item"));
+    showItemDescription();
 
     for (QWidget* w : {static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_description),
                        static_cast<QWidget*>(m_stockCode)})

@@ -199,6 +199,10 @@ private slots:
         Tfrm_Inv_Adj window(app.context);
         window.show();
         QVERIFY(window.listQuery()->locate("INV_TRANS_ID", adjustment));
+        // the selected adjustment's fields, the item's description with them
+        QCOMPARE(window.stockCodeBox()->text(), "E15");
+        QCOMPARE(window.itemDescriptionEdit()->text(), "Copper elbow 15mm");
+        QCOMPARE(window.inOutBox()->currentText(), from);
         window.act_Edit->trigger();
         window.inOutBox()->setCurrentText(to);
         window.act_Save->trigger();
