@@ -156,8 +156,9 @@ QWidget* Tfrm_Inv_Adj::createDetailPage()
     m_itemDescription->setToolTip(QStringLiteral("The description of the chosen item"));
     showItemDescription();
 
+    // The drop-down's own box carries the mark: the frame goes round the text, not the arrow.
     for (QWidget* w : {static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_description),
-                       static_cast<QWidget*>(m_stockCode)})
+                       static_cast<QWidget*>(m_stockCode->lineEdit())})
         stock::markRequired(w);
 
     const auto addRow = [](QFormLayout* form, QWidget* owner, const QString& text, QWidget* editor,
