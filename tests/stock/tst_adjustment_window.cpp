@@ -248,6 +248,30 @@ private slots:
         QCOMPARE(app.data.qry_Inv_Adj->recordCount(), 2);
     }
 
+    // The list keeps its search with its layout, and the kept search narrows the
+    // adjustments only.
+    void keptSearchComesBackOnReopen()
+    {
+        AppFixture app;
+        const Stock stock = itemWithFiveInStore(app);
+        addMovementAs(app, stock.item, stock.store, "Out", "1", "Adjustment");
+        addMovementAs(app, stock.item, stock.store, "In", "7", "Purchase", 1);
+        reopenStockLists(app);
+        {
+            Tfrm_Inv_Adj window(app.context);
+            window.show();
+            search(window, "In/Out", "In");
+            QCOMPARE(listed(window), QStringList{"Stock Take 5.00"});
+            window.close();
+        }
+        Tfrm_Inv_Adj window(app.context);
+        window.show();
+        QCOMPARE(listed(window), QStringList{"Stock Take 5.00"});
+        window.act_Reset->trigger();
+        QCOMPARE(listed(window), (QStringList{"Adjustment 1.00", "Stock Take 5.00"}));
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+    }
+
     void saveIsRefused_data()
     {
         QTest::addColumn<bool>("withItem");
