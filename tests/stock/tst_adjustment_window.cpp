@@ -327,6 +327,48 @@ private slots:
         QCOMPARE(onHand(app, stock.item), "5.00");
     }
 
+    // The movement and its audit row are stored together or not at all; a refusal
+    // leaves what was typed in its edit.
+    void refusedSaveKeepsTheEdit_data()
+    {
+        QTest::addColumn<QString>("refusingTable");
+        QTest::newRow("movement refused") << "TBL_INV_TRANS";
+        QTest::newRow("audit row refused") << "TBL_AUDIT";
+    }
+    void refusedSaveKeepsTheEdit()
+    {
+        QFETCH(QString, refusingTable);
+        AppFixture app;
+        const Stock stock = itemWithFiveInStore(app);
+        run(app, "CREATE EXCEPTION E_REFUSED 'refused by the test'");
+        run(app, QStringLiteral("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS "
+                                "BEGIN EXCEPTION E_REFUSED; END")
+                     .arg(refusingTable));
+        app.data.commit();
+        Tfrm_Inv_Adj window(app.context);
+        window.show();
+        window.Act_New->trigger();
+        pick(window.stockCodeBox(), "E15");
+        type(window.quantityEdit(), "2");
+        window.inOutBox()->setCurrentText("Out");
+        window.descriptionBox()->setCurrentText("Movement");
+        pick(window.locationBox(), "Main Store");
+        window.act_Save->trigger();
+
+        QCOMPARE(app.messages.shown.size(), 1);
+        QCOMPARE(app.messages.shown[0].kind, MessageKind::Error);
+        QVERIFY2(app.messages.last().contains("refused by the test"),
+                 qPrintable(app.messages.last()));
+        QCOMPARE(window.mode(), RecordWindow::Mode::Edit);
+        QCOMPARE(app.data.dt_Inv_Adj->state(), DatasetState::Insert);
+        QCOMPARE(window.stockCodeBox()->text(), "E15");
+        QCOMPARE(window.descriptionBox()->currentText(), "Movement");
+        QCOMPARE(window.locationBox()->text(), "Main Store");
+        QCOMPARE(app.column("SELECT COUNT(*) FROM TBL_INV_TRANS"), QStringList{"1"});
+        QVERIFY(auditRows(app).isEmpty());
+        QCOMPARE(onHand(app, stock.item), "5.00");
+    }
+
     void deleteAsksThenRecordsTheDeletion_data()
     {
         QTest::addColumn<bool>("yes");
