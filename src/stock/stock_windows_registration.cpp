@@ -1,5 +1,6 @@
 #include "stock_windows_registration.h"
 
+#include "adjustment_window.h"
 #include "inventory_window.h"
 #include "location_window.h"
 
@@ -17,6 +18,10 @@ void registerStockWindows(Tfrm_Main& mainWindow)
     mainWindow.registerWindow(QStringLiteral("Tfrm_Location"),
                               [](AppContext& context, QWidget* parent) -> QWidget* {
                                   return new Tfrm_Location(context, parent);
+                              });
+    mainWindow.registerWindow(QStringLiteral("Tfrm_Inv_Adj"),
+                              [](AppContext& context, QWidget* parent) -> QWidget* {
+                                  return new Tfrm_Inv_Adj(context, parent);
                               });
 }
 
