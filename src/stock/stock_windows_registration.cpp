@@ -2,6 +2,7 @@
 
 #include "inventory_window.h"
 #include "location_window.h"
+#include "purchase_window.h"
 
 #include "masters/modal_window.h"
 #include "shell/main_window.h"
@@ -17,6 +18,10 @@ void registerStockWindows(Tfrm_Main& mainWindow)
     mainWindow.registerWindow(QStringLiteral("Tfrm_Location"),
                               [](AppContext& context, QWidget* parent) -> QWidget* {
                                   return new Tfrm_Location(context, parent);
+                              });
+    mainWindow.registerWindow(QStringLiteral("Tfrm_Purchases"),
+                              [](AppContext& context, QWidget* parent) -> QWidget* {
+                                  return new Tfrm_Purchases(context, parent);
                               });
 }
 
