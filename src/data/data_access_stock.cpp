@@ -34,7 +34,7 @@ const QString lastCostPrice = uR"((SELECT FIRST 1 COALESCE(M.COST_PRICE, 0)
   ORDER BY M.INV_TRANS_ID DESC) AS LAST_COST_PRICE)"_s;
 
 const QString purchaseTotal =
-    uR"(CAST((SELECT SUM((M.COST_PRICE - M.COST_PRICE * M.ITEM_DISCOUNT / 100) * M.QUANTITY)
+    uR"(CAST((SELECT SUM((M.COST_PRICE - M.COST_PRICE * COALESCE(M.ITEM_DISCOUNT, 0) / 100) * M.QUANTITY)
   FROM TBL_INV_TRANS M
   WHERE M.PURCHASE_ID = TBL_PURCHASES.PURCHASE_ID) AS NUMERIC(18, 2)) AS COST_PRICE_EXCL)"_s;
 
@@ -212,7 +212,8 @@ void DataAccess::setUpStock()
     dt_Purchase_Inventory->setRefreshAfterPost(true);
 
     // Purchases. The total excluding tax is summed from the lines in place of the stored
-    // column, so the header always shows (and stores) what its lines add up to.
+    // column, so the header always shows (and stores) what its lines add up to; a line
+    // without a discount counts at full price.
     QStringList headerColumns = names("PURCHASE_ID") + names(purchaseColumns);
     headerColumns.removeAll(u"COST_PRICE_EXCL"_s);
     headerColumns = qualified(u"TBL_PURCHASES"_s, headerColumns) +

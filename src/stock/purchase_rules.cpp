@@ -18,8 +18,6 @@ namespace kestrin {
 
 namespace {
 
-const QString hundred = QStringLiteral("100");
-
 QVariant money(const std::optional<Decimal>& value)
 {
     return value ? QVariant::fromValue(value->rescaled(2)) : QVariant();
@@ -38,21 +36,6 @@ QVariant firstValue(DataAccess& data, const QString& sql, const QVariant& purcha
 
 } // namespace
 
-Decimal purchaseLineTotal(const Decimal& cost, const Decimal& discountPercent,
-                          const Decimal& quantity)
-{
-    const Decimal discount = (cost * discountPercent).dividedBy(Decimal::fromString(hundred), 6);
-    return (cost - discount) * quantity;
-}
-
-PurchaseTotals purchaseTotals(const std::optional<Decimal>& excl, const Decimal& taxPercent)
-{
-    if (!excl)
-        return {};
-    const Decimal tax = (*excl * taxPercent).dividedBy(Decimal::fromString(hundred), 2);
-    return {excl, tax, *excl + tax};
-}
-
 Decimal purchaseTaxPercent(DataAccess& data)
 {
     try {
@@ -66,8 +49,9 @@ std::optional<Decimal> purchaseLinesTotal(DataAccess& data, const QVariant& purc
 {
     return decimalOf(firstValue(
         data,
-        QStringLiteral("SELECT SUM((COST_PRICE - COST_PRICE * ITEM_DISCOUNT / 100) * QUANTITY) "
-                       "FROM TBL_INV_TRANS WHERE PURCHASE_ID = :PURCHASE_ID"),
+        QStringLiteral(
+            "SELECT SUM((COST_PRICE - COST_PRICE * COALESCE(ITEM_DISCOUNT, 0) / 100) * QUANTITY) "
+            "FROM TBL_INV_TRANS WHERE PURCHASE_ID = :PURCHASE_ID"),
         purchaseId));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/decimal.h"
+#include "data/purchase_money.h"
 
 #include <QList>
 #include <QMetaObject>
@@ -14,18 +15,6 @@ namespace kestrin {
 class DataAccess;
 class Dataset;
 struct AppContext;
-
-// A purchase's money: the lines add up to the total excluding tax; the tax and the total
-// including it follow at the firm's tax rate. An empty total gives empty results.
-struct PurchaseTotals {
-    std::optional<Decimal> excl;
-    std::optional<Decimal> tax;
-    std::optional<Decimal> incl;
-};
-PurchaseTotals purchaseTotals(const std::optional<Decimal>& excl, const Decimal& taxPercent);
-// One line: (cost - cost * discount / 100) * quantity, as the database sums it.
-Decimal purchaseLineTotal(const Decimal& cost, const Decimal& discountPercent,
-                          const Decimal& quantity);
 
 // TAX_PERCENTAGE of the settings row; 0 without a row or a rate.
 Decimal purchaseTaxPercent(DataAccess& data);
