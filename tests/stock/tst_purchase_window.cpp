@@ -5,7 +5,9 @@
 #include "support/test_main.h"
 
 #include "grid/data_grid.h"
+#include "shell/main_window.h"
 #include "stock/purchase_rules.h"
+#include "stock/stock_windows_registration.h"
 
 #include <QAction>
 #include <QDir>
@@ -315,6 +317,35 @@ private slots:
         w.act_Reset->trigger();
         QCOMPARE(w.purchaseList()->footerText(), "2 Records");
         QCOMPARE(app.messages.texts(), QStringList{});
+    }
+
+    void openedFromTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("startsNew");
+        QTest::newRow("New Purchase") << "act_Purchases_New" << true;
+        QTest::newRow("View Purchases") << "act_Purchases" << false;
+    }
+    void openedFromTheMainWindow()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, startsNew);
+        PurchaseFixture app;
+        Tfrm_Main main(app.context);
+        registerStockWindows(main);
+        main.applyLogin(app.context.login.userType);
+        main.show();
+        main.action(entry)->trigger();
+        auto* w = qobject_cast<Tfrm_Purchases*>(main.embeddedWindow());
+        QVERIFY(w);
+        QCOMPARE(w->windowTitle(), "Purchases");
+        QCOMPARE(w->mode() == Tfrm_Purchases::Mode::Edit, startsNew);
+        QCOMPARE(w->tabs()->currentIndex(), startsNew ? 1 : 0);
+        QCOMPARE(app.data.dt_Purchases->state() == DatasetState::Insert, startsNew);
+        QCOMPARE(app.messages.texts(), QStringList{});
+        if (startsNew) // the number is drawn with the new header
+            QCOMPARE(app.data.dt_Purchases->field("PURCHASE_ID").asInt(),
+                     app.data.currentPurchaseNo);
     }
 
     void pictures()
