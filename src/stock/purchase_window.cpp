@@ -61,27 +61,12 @@ Tfrm_Purchases::Tfrm_Purchases(AppContext& context, QWidget* parent)
       m_list(ownListQuery(context.data.qry_Purchase)), m_tabs(new QTabWidget(this))
 {
     DataAccess& data = context.data;
-    // The tax is the list's own figure, at the firm's rate.
-    m_list->close();
-    m_list->addCalculatedField(QStringLiteral("TAX"), db::ColumnType::Numeric, 2)
-        .setLabel(QStringLiteral("Tax"));
-    m_list->addHook(DatasetEvent::CalcFields, [&data](Dataset& row) {
-        QVariant tax;
-        try {
-            const PurchaseTotals totals =
-                purchaseTotals(decimalOf(row.field(QStringLiteral("COST_PRICE_EXCL")).value()),
-                               purchaseTaxPercent(data));
-            if (totals.tax)
-                tax = QVariant::fromValue(*totals.tax);
-        } catch (const std::invalid_argument&) {
-        }
-        row.field(QStringLiteral("TAX")).setValue(tax);
-    });
     for (Dataset* dataset :
          {data.qry_Purchase, data.qry_Supplier, data.qry_Inventory, data.dt_Location})
         if (!dataset->isActive())
             dataset->open();
-    m_list->open();
+    if (!m_list->isActive())
+        m_list->open();
     if (!editable()->isActive())
         editable()->open();
     if (!data.dt_Purchase_Inventory->isActive())

@@ -76,7 +76,8 @@ const QList<std::pair<const char*, const char*>> listLabels{{"PURCHASE_DATE", "D
                                                             {"FAX", "Fax"},
                                                             {"POSTAL_CODE", "Postal Code"},
                                                             {"PROVINCE", "Province"},
-                                                            {"VAT_REG", "Tax Number"}};
+                                                            {"VAT_REG", "Tax Number"},
+                                                            {"TAX", "Tax"}};
 
 const QStringList supplierFields{"ADDRESS", "SUBURB", "CITY", "TELEPHONE"};
 

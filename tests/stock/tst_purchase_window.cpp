@@ -298,22 +298,53 @@ private slots:
         QVERIFY(!w.act_Fax->isEnabled());
     }
 
+    void searchAndClear_data()
+    {
+        QTest::addColumn<QString>("condition"); // {supplier}: the supplier's number
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<QString>("invoice");
+        QTest::newRow("invoice") << "SUPPLIER_INVOICE_NO = 'INV-1'"
+                                 << "1 Records"
+                                 << "INV-1";
+        QTest::newRow("supplier number") << "SUPPLIER_ID = {supplier}"
+                                         << "2 Records"
+                                         << "INV-2";
+        QTest::newRow("tax") << "TAX = 140"
+                             << "1 Records"
+                             << "INV-2";
+        QTest::newRow("total") << "COST_PRICE_EXCL < 950"
+                               << "1 Records"
+                               << "INV-1";
+        QTest::newRow("delivered") << "REAL_DELIVERED = 'Yes'"
+                                   << "0 Records"
+                                   << "";
+    }
     void searchAndClear()
     {
+        QFETCH(QString, condition);
+        QFETCH(QString, found);
+        QFETCH(QString, invoice);
         PurchaseFixture app;
         Tfrm_Purchases w(app.context);
         w.show();
-        for (const char* invoice : {"INV-1", "INV-2"}) {
-            startPurchase(app, w);
-            type(w.invoiceEdit(), QString::fromLatin1(invoice));
+        for (const char* number : {"INV-1", "INV-2"}) {
+            startPurchase(app, w); // 900
+            if (number == QLatin1String("INV-2"))
+                QVERIFY(addLine(w, app.item, "1", "100"));
+            type(w.invoiceEdit(), QString::fromLatin1(number));
             w.act_Save->trigger();
         }
         QCOMPARE(w.purchaseList()->footerText(), "2 Records");
         QCOMPARE(w.act_Filter->text(), "S&earch");
         QCOMPARE(w.act_Reset->text(), "C&lear");
-        emit w.purchaseList()->filterChanged("WHERE (SUPPLIER_INVOICE_NO = 'INV-1')");
-        QCOMPARE(w.purchaseList()->footerText(), "1 Records");
-        QCOMPARE(listValue(w, "SUPPLIER_INVOICE_NO"), "INV-1");
+        condition.replace("{supplier}", QString::number(app.supplier));
+        emit w.purchaseList()->filterChanged("WHERE (" + condition + ")");
+        QVERIFY2(app.messages.texts().isEmpty(), qPrintable(app.desktop.clipboard));
+        QCOMPARE(w.purchaseList()->footerText(), found);
+        if (!invoice.isEmpty())
+            QCOMPARE(listValue(w, "SUPPLIER_INVOICE_NO"), invoice);
+        // the pick lists elsewhere still see every purchase
+        QCOMPARE(app.data.qry_Purchase->recordCount(), 2);
         w.act_Reset->trigger();
         QCOMPARE(w.purchaseList()->footerText(), "2 Records");
         QCOMPARE(app.messages.texts(), QStringList{});
