@@ -187,14 +187,48 @@ void Tfrm_Purchases::savePurchase()
         header.edit();
     const bool creating = m_creating || header.state() == DatasetState::Insert;
     const QVariant id = header.field(purchaseKey).value();
-    postWithAudit(context(), header, creating ? purchaseCreated : purchaseEdited,
-                  auditRecordText());
+    const QString description = creating ? purchaseCreated : purchaseEdited;
+    if (header.state() == DatasetState::Insert)
+        postWithAudit(context(), header, description, auditRecordText());
+    else
+        postEditWithAudit(description);
     m_creating = false;
     // The commit made the lines stored on the way permanent with the header.
     context().data.endPendingEdit();
     setMode(Mode::Browse);
     refreshList();
     locatePurchase(id);
+}
+
+// Post, audit row, commit as one unit. A purchase its lines stored is not in the list yet,
+// so when the unit is refused the typed header goes back into its edit as it stands here,
+// without reading it again through the list (which would read another purchase).
+void Tfrm_Purchases::postEditWithAudit(const QString& description)
+{
+    Dataset& header = *editable();
+    QList<std::pair<int, QVariant>> typed;
+    for (int i = 0; i < header.fieldCount(); ++i)
+        if (!header.fieldAt(i).isCalculated())
+            typed.append({i, header.fieldAt(i).value()});
+    const QString recordText = auditRecordText();
+    try {
+        context().data.commitUnit([&] {
+            header.post();
+            writeAudit(context(), description, recordText);
+        });
+    } catch (...) {
+        try {
+            if (!header.isEditing()) {
+                header.edit();
+                for (const auto& [index, value] : typed)
+                    if (header.fieldAt(index).value() != value)
+                        header.fieldAt(index).setValue(value);
+            }
+        } catch (const std::exception&) {
+            // The database is failing as a whole; the first error says why.
+        }
+        throw;
+    }
 }
 
 void Tfrm_Purchases::cancelPurchase()

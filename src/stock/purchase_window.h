@@ -70,6 +70,7 @@ private:
     QWidget* createDetailPage();
     QWidget* createNotesPage();
     EditableGrid* createLineGrid(QWidget* parent);
+    void postEditWithAudit(const QString& description);
     void replaceCommand(QAction* action, void (Tfrm_Purchases::*flow)());
     void showSupplierValues();
     void showCost();

@@ -210,6 +210,47 @@ private slots:
         QCOMPARE(app.data.dt_Purchase_Inventory->recordCount(), 0);
     }
 
+    void refusedSaveKeepsTheNewPurchase()
+    {
+        PurchaseFixture app;
+        // The audit row is refused while the session says so.
+        run(app, "CREATE EXCEPTION AUDIT_REFUSED 'The audit trail is full'");
+        app.data.commit();
+        run(app, "CREATE TRIGGER TEST_REFUSE_AUDIT FOR TBL_AUDIT BEFORE INSERT AS BEGIN "
+                 "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_AUDIT') = '1') THEN "
+                 "EXCEPTION AUDIT_REFUSED; END");
+        app.data.commit();
+        Tfrm_Purchases w(app.context);
+        w.show();
+        startPurchase(app, w); // an earlier purchase, current in the list
+        w.act_Save->trigger();
+        const QString earlier = app.data.dt_Purchases->field("PURCHASE_ID").asString();
+
+        startPurchase(app, w);
+        const QString number = app.data.dt_Purchases->field("PURCHASE_ID").asString();
+        type(w.invoiceEdit(), "INV-9");
+        const QString refuse = "SELECT RDB$SET_CONTEXT('USER_SESSION', 'REFUSE_AUDIT', %1) "
+                               "FROM RDB$DATABASE";
+        app.one(refuse.arg("'1'"));
+        w.act_Save->trigger();
+        QCOMPARE(app.messages.texts().size(), 1);
+        QVERIFY2(app.messages.texts().first().contains("The audit trail is full"),
+                 qPrintable(app.messages.texts().first()));
+        QCOMPARE(w.mode(), Tfrm_Purchases::Mode::Edit);
+        QCOMPARE(app.data.dt_Purchases->state(), DatasetState::Edit);
+        QCOMPARE(app.data.dt_Purchases->field("PURCHASE_ID").asString(), number);
+        QCOMPARE(w.invoiceEdit()->text(), "INV-9");
+
+        app.one(refuse.arg("NULL"));
+        app.messages.clear();
+        w.act_Save->trigger();
+        QCOMPARE(app.messages.texts(), QStringList{});
+        QCOMPARE(app.column("SELECT PURCHASE_ID || ' ' || COALESCE(SUPPLIER_INVOICE_NO, '-') "
+                            "FROM TBL_PURCHASES ORDER BY PURCHASE_ID"),
+                 (QStringList{earlier + " -", number + " INV-9"}));
+        QCOMPARE(app.one("SELECT COUNT(*) FROM TBL_INV_TRANS"), "2");
+    }
+
     void deleting_data()
     {
         QTest::addColumn<bool>("delivered");
