@@ -189,8 +189,15 @@ private slots:
                  app.data.qry_Supplier->field("TELEPHONE").displayText());
     }
 
+    void cancelTakesBackTheWholePurchase_data()
+    {
+        QTest::addColumn<bool>("byClosing");
+        QTest::newRow("Cancel") << false;
+        QTest::newRow("closing the window") << true;
+    }
     void cancelTakesBackTheWholePurchase()
     {
+        QFETCH(bool, byClosing);
         PurchaseFixture app;
         Tfrm_Purchases w(app.context);
         w.show();
@@ -200,7 +207,10 @@ private slots:
         QCOMPARE(app.one("SELECT COUNT(*) FROM TBL_INV_TRANS"), "3");
         QCOMPARE(app.one("SELECT COUNT(*) FROM TBL_PURCHASES"), "1");
 
-        w.act_Cancel->trigger();
+        if (byClosing)
+            w.close();
+        else
+            w.act_Cancel->trigger();
         QCOMPARE(app.messages.texts(), QStringList{});
         QCOMPARE(w.mode(), Tfrm_Purchases::Mode::Browse);
         app.data.commit();
@@ -208,6 +218,25 @@ private slots:
         QCOMPARE(app.one("SELECT COUNT(*) FROM TBL_PURCHASES"), "0");
         QCOMPARE(w.purchaseList()->footerText(), "0 Records");
         QCOMPARE(app.data.dt_Purchase_Inventory->recordCount(), 0);
+    }
+
+    void deletingALineLowersTheTotal()
+    {
+        PurchaseFixture app;
+        Tfrm_Purchases w(app.context);
+        w.show();
+        startPurchase(app, w);
+        QVERIFY(addLine(w, app.item, "1", "100"));
+        QCOMPARE(w.costExclEdit()->text(), "1000.00");
+        app.data.dt_Purchase_Inventory->moveTo(0);
+        w.lineGrid()->deleteCurrentRow(); // at once, no question
+        QCOMPARE(app.messages.texts(), QStringList{});
+        QCOMPARE(w.costExclEdit()->text(), "100.00");
+        QCOMPARE(w.costInclEdit()->text(), "114.00");
+        QCOMPARE(app.data.dt_Purchases->state(), DatasetState::Edit);
+        w.act_Save->trigger();
+        QCOMPARE(listValue(w, "COST_PRICE_EXCL"), "100.00");
+        QCOMPARE(app.one("SELECT COUNT(*) FROM TBL_INV_TRANS"), "1");
     }
 
     void refusedSaveKeepsTheNewPurchase()
