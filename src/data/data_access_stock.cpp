@@ -34,9 +34,16 @@ const QString lastCostPrice = uR"((SELECT FIRST 1 COALESCE(M.COST_PRICE, 0)
   ORDER BY M.INV_TRANS_ID DESC) AS LAST_COST_PRICE)"_s;
 
 const QString purchaseTotal =
-    uR"((SELECT SUM((M.COST_PRICE - M.COST_PRICE * M.ITEM_DISCOUNT / 100) * M.QUANTITY)
+    uR"(CAST((SELECT SUM((M.COST_PRICE - M.COST_PRICE * COALESCE(M.ITEM_DISCOUNT, 0) / 100) * M.QUANTITY)
   FROM TBL_INV_TRANS M
-  WHERE M.PURCHASE_ID = TBL_PURCHASES.PURCHASE_ID) AS COST_PRICE_EXCL)"_s;
+  WHERE M.PURCHASE_ID = TBL_PURCHASES.PURCHASE_ID) AS NUMERIC(18, 2)) AS COST_PRICE_EXCL)"_s;
+
+// The tax on that total at the firm's rate, so the list can be searched by it too.
+const QString purchaseTax =
+    uR"(CAST((SELECT SUM((M.COST_PRICE - M.COST_PRICE * COALESCE(M.ITEM_DISCOUNT, 0) / 100) * M.QUANTITY)
+  FROM TBL_INV_TRANS M
+  WHERE M.PURCHASE_ID = TBL_PURCHASES.PURCHASE_ID)
+  * (SELECT FIRST 1 S.TAX_PERCENTAGE FROM TBL_SETTINGS S) / 100 AS NUMERIC(18, 2)) AS TAX)"_s;
 
 const QString purchaseDelivered = uR"(CASE WHEN EXISTS (SELECT 1 FROM TBL_INV_TRANS M
     WHERE M.PURCHASE_ID = TBL_PURCHASES.PURCHASE_ID
@@ -212,11 +219,15 @@ void DataAccess::setUpStock()
     dt_Purchase_Inventory->setRefreshAfterPost(true);
 
     // Purchases. The total excluding tax is summed from the lines in place of the stored
-    // column, so the header always shows (and stores) what its lines add up to.
+    // column, so the header always shows (and stores) what its lines add up to; a line
+    // without a discount counts at full price.
     QStringList headerColumns = names("PURCHASE_ID") + names(purchaseColumns);
     headerColumns.removeAll(u"COST_PRICE_EXCL"_s);
+    headerColumns.removeAll(u"SUPPLIER_ID"_s);
+    // Named, so a search by the supplier number is not taken for the supplier's own key.
     headerColumns = qualified(u"TBL_PURCHASES"_s, headerColumns) +
-                    QStringList{purchaseTotal, purchaseDelivered};
+                    QStringList{u"TBL_PURCHASES.SUPPLIER_ID AS SUPPLIER_ID"_s, purchaseTotal,
+                                purchaseDelivered};
     const QStringList header = selectFrom(headerColumns, {u"TBL_PURCHASES"_s});
     dt_Purchases->setSql(header + QStringList{u"WHERE PURCHASE_ID = :PURCHASE_ID"_s});
     dt_Purchases->setMaster(qry_Purchase);
@@ -234,7 +245,8 @@ void DataAccess::setUpStock()
     QStringList purchases =
         selectFrom(headerColumns +
                        qualified(u"TBL_SUPPLIER"_s, names("COMPANY TELEPHONE EMAIL ADDRESS SUBURB "
-                                                          "CITY FAX POSTAL_CODE PROVINCE VAT_REG")),
+                                                          "CITY FAX POSTAL_CODE PROVINCE VAT_REG")) +
+                       QStringList{purchaseTax},
                    {u"TBL_PURCHASES"_s, u"INNER JOIN TBL_SUPPLIER ON (TBL_PURCHASES.SUPPLIER_ID = "
                                         u"TBL_SUPPLIER.SUPPLIER_ID)"_s});
     purchases[0] = u"SELECT FIRST 100"_s;

@@ -29,6 +29,8 @@ struct EditableColumn {
     QString caption;       // heading; the field's label when empty
     int width = 0;         // 0: fit contents
     bool readOnly = false; // shown, never edited (e.g. ITEM_DESCRIPTION, a computed Line_Total)
+    // A "Yes"/"No" column shown and edited as a check box.
+    bool flag = false;
     // Edited through a drop-down of a shared dataset; the cell shows the lookup's
     // display text for the stored key.
     std::optional<LookupView> lookup;

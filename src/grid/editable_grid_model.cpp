@@ -62,6 +62,13 @@ QVariant EditableGrid::RowsModel::data(const QModelIndex& index, int role) const
     const QModelIndex at = sourceIndex(index);
     if (!at.isValid())
         return {};
+    if (column.flag) {
+        if (role == Qt::CheckStateRole)
+            return at.data(Qt::EditRole).toString() == QLatin1String("Yes") ? Qt::Checked
+                                                                             : Qt::Unchecked;
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return {};
+    }
     if (column.lookup) {
         if (role == Qt::DisplayRole)
             return lookupText(index.column(), at.data(Qt::EditRole));
@@ -96,11 +103,21 @@ Qt::ItemFlags EditableGrid::RowsModel::flags(const QModelIndex& index) const
     const bool editable = at.isValid() && !column.readOnly &&
                           (!column.lookup || lookupDataset(index.column())) &&
                           (at.flags() & Qt::ItemIsEditable);
+    if (column.flag)
+        return editable ? flags | Qt::ItemIsUserCheckable : flags;
     return editable ? flags | Qt::ItemIsEditable : flags;
 }
 
 bool EditableGrid::RowsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (m_grid->m_columns[index.column()].flag) {
+        if (role != Qt::CheckStateRole || !(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        const bool ticked = value.toInt() == Qt::Checked;
+        return m_grid->m_source->setData(sourceIndex(index),
+                                         ticked ? QStringLiteral("Yes") : QStringLiteral("No"),
+                                         Qt::EditRole);
+    }
     if (!(flags(index) & Qt::ItemIsEditable))
         return false;
     return m_grid->m_source->setData(sourceIndex(index), value, role);

@@ -3,6 +3,7 @@
 #include "adjustment_window.h"
 #include "inventory_window.h"
 #include "location_window.h"
+#include "purchase_window.h"
 
 #include "masters/modal_window.h"
 #include "shell/main_window.h"
@@ -22,6 +23,10 @@ void registerStockWindows(Tfrm_Main& mainWindow)
     mainWindow.registerWindow(QStringLiteral("Tfrm_Inv_Adj"),
                               [](AppContext& context, QWidget* parent) -> QWidget* {
                                   return new Tfrm_Inv_Adj(context, parent);
+                              });
+    mainWindow.registerWindow(QStringLiteral("Tfrm_Purchases"),
+                              [](AppContext& context, QWidget* parent) -> QWidget* {
+                                  return new Tfrm_Purchases(context, parent);
                               });
 }
 

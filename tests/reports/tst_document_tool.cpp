@@ -81,6 +81,14 @@ private slots:
         QTest::newRow("quote without lines")
             << QStringList{"--job", "13", "--out", out} << 1
             << "Please enter at least 1 item before creating a quote" << QStringList{};
+        QTest::newRow("purchase order")
+            << QStringList{"--purchase-order", "20", "--out", out} << 0 << ""
+            << QStringList{"Purchase Order", "Pipe World", "GEY150", "R 1,035.00", "Page 1 of"};
+        QTest::newRow("purchase without lines")
+            << QStringList{"--purchase-order", "21", "--out", out} << 1
+            << "Please enter at least 1 item before creating a purchase order" << QStringList{};
+        QTest::newRow("unknown purchase") << QStringList{"--purchase-order", "99", "--out", out}
+                                          << 1 << "There is no purchase 99." << QStringList{};
         QTest::newRow("unknown client") << QStringList{"--client-statement", "77", "--out", out}
                                         << 1 << "There is no client 77." << QStringList{};
         QTest::newRow("unwritable file")
@@ -112,6 +120,13 @@ private slots:
         addLine(app, 3, 11, 2, "1", "200", "10");
         addJob(app, {.id = 12, .docType = "Job Card"});
         addJob(app, {.id = 13, .docType = "Quote", .extra = "COMPLETED = 'No'"});
+        // Purchase 20 of 10 geysers at 100 less 10 %, at the firm's 15 %; 21 without lines.
+        sql(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (5, 'Pipe World')");
+        sql(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (20, 5)");
+        sql(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (21, 5)");
+        sql(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
+                 "QUANTITY, COST_PRICE, ITEM_DISCOUNT, PURCHASE_ID, DELIVERED) "
+                 "VALUES (900, 2, 'In', 'Purchase', 10, 100, 10, 20, 'No')");
         app.data.shutdown(); // the embedded engine lets one process at a time in
 
         const Run run = runTool(QStringList{app.database.path()} + arguments, home.path());

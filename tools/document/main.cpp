@@ -4,6 +4,7 @@
 //   kestrin-document [host:]path --job N --out FILE.pdf
 //   kestrin-document [host:]path --client-statement CLIENT_ID --out FILE.pdf
 //   kestrin-document [host:]path --insurer-statement INSURER_ID --out FILE.pdf
+//   kestrin-document [host:]path --purchase-order N --out FILE.pdf
 //
 // The database account is the workstation's, as the program uses it. Exit code 0 when
 // the file was written, 1 when it could not be (the reason on standard error), 2 for a
@@ -12,8 +13,10 @@
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "database/database_error.h"
+#include "database/statement.h"
 #include "dataset/dataset.h"
 #include "reports/documents/job_documents.h"
+#include "reports/documents/purchase_order.h"
 #include "reports/output/output_error.h"
 #include "reports/output/pdf_writer.h"
 
@@ -30,7 +33,7 @@ namespace {
 
 struct Request {
     QString database;
-    QString what; // "--job", "--client-statement", "--insurer-statement"
+    QString what; // "--job", "--client-statement", "--insurer-statement", "--purchase-order"
     int id = 0;
     QString out;
 };
@@ -43,7 +46,7 @@ std::optional<Request> parse(QStringList args)
         if (arg == u"--out"_s && !args.isEmpty()) {
             request.out = args.takeFirst();
         } else if ((arg == u"--job"_s || arg == u"--client-statement"_s ||
-                    arg == u"--insurer-statement"_s) &&
+                    arg == u"--insurer-statement"_s || arg == u"--purchase-order"_s) &&
                    !args.isEmpty() && request.what.isEmpty()) {
             bool number = false;
             request.id = args.takeFirst().toInt(&number);
@@ -118,6 +121,28 @@ reports::Document statement(DataAccess& data, const Request& request)
     return reports::prepareInsurerStatement(data);
 }
 
+// As the purchase window's Print: no order without lines.
+reports::Document purchaseOrder(DataAccess& data, int purchaseId)
+{
+    data.dt_Settings->open();
+    db::Statement count(data.db_Kestrin, data.tr_Default,
+                        u"SELECT (SELECT COUNT(*) FROM TBL_PURCHASES WHERE PURCHASE_ID = :HEADER), "
+                        u"(SELECT COUNT(*) FROM TBL_INV_TRANS WHERE PURCHASE_ID = :LINES) "
+                        u"FROM RDB$DATABASE"_s);
+    count.setParam(u"HEADER"_s, purchaseId);
+    count.setParam(u"LINES"_s, purchaseId);
+    count.open();
+    count.fetch();
+    const bool exists = count.value(0).toInt() > 0;
+    const bool hasLines = count.value(1).toInt() > 0;
+    count.close();
+    if (!exists)
+        throw Refused{u"There is no purchase %1."_s.arg(purchaseId)};
+    if (!hasLines)
+        throw Refused{u"Please enter at least 1 item before creating a purchase order"_s};
+    return reports::preparePurchaseOrder(data, purchaseId);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -134,7 +159,8 @@ int main(int argc, char** argv)
         err << "usage: kestrin-document [host:]path --job N --out FILE.pdf\n"
                "       kestrin-document [host:]path --client-statement CLIENT_ID --out FILE.pdf\n"
                "       kestrin-document [host:]path --insurer-statement INSURER_ID --out "
-               "FILE.pdf\n";
+               "FILE.pdf\n"
+               "       kestrin-document [host:]path --purchase-order N --out FILE.pdf\n";
         return 2;
     }
 
@@ -149,9 +175,10 @@ int main(int argc, char** argv)
 
     int result = 1;
     try {
-        const reports::Document document = request->what == u"--job"_s
-                                               ? jobDocument(data, request->id)
-                                               : statement(data, *request);
+        const reports::Document document =
+            request->what == u"--job"_s              ? jobDocument(data, request->id)
+            : request->what == u"--purchase-order"_s ? purchaseOrder(data, request->id)
+                                                     : statement(data, *request);
         reports::writePdf(document, request->out);
         out << "Wrote " << request->out << " (" << document.title << ", " << document.pages.size()
             << (document.pages.size() == 1 ? " page" : " pages") << ")\n";
