@@ -9,6 +9,7 @@
 
 #include "data/data_access.h"
 #include "jobs/job_windows_registration.h"
+#include "reports/report_windows_registration.h"
 #include "masters/master_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         registerMasterWindows(*mainWindow);
         registerStockWindows(*mainWindow);
         registerJobWindows(*mainWindow);
+        registerReportWindows(*mainWindow);
     } catch (...) {
         // Without the data module or the main window there is nothing to log in to.
         showCurrentException(messages);
