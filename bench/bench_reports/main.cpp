@@ -71,8 +71,8 @@ int main(int argc, char** argv)
     };
     const int jobs = std::max(1, option(u"--jobs"_s, u"100000"_s).toInt());
     const int runs = std::max(1, option(u"--runs"_s, u"3"_s).toInt());
-    const QString dataDir = option(
-        u"--data-dir"_s, QDir::cleanPath(app.applicationDirPath() + u"/../bench-data"_s));
+    const QString dataDir =
+        option(u"--data-dir"_s, QDir::cleanPath(app.applicationDirPath() + u"/../bench-data"_s));
 
     const bench::BenchDatabase firm = bench::prepareFirmDatabase(dataDir, jobs, 1, err);
     db::ConnectionParams params;

@@ -24,14 +24,16 @@ template <typename Prepare> void preview(AppContext& context, QWidget* parent, P
 
 void showClientStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent,
-            [](DataAccess& data) { return reports::prepareClientStatement(data, reports::summaryOnly()); });
+    preview(context, parent, [](DataAccess& data) {
+        return reports::prepareClientStatement(data, reports::summaryOnly());
+    });
 }
 
 void showInsurerStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent,
-            [](DataAccess& data) { return reports::prepareInsurerStatement(data, reports::summaryOnly()); });
+    preview(context, parent, [](DataAccess& data) {
+        return reports::prepareInsurerStatement(data, reports::summaryOnly());
+    });
 }
 
 } // namespace kestrin

@@ -52,8 +52,8 @@ ParsedReportCommand parseReportCommand(const QStringList& arguments)
             const QString text = args.takeFirst();
             const qsizetype show = showChoices().indexOf(text);
             if (show < 0)
-                return refused(u"--show is one of %1, not \"%2\"."_s.arg(
-                    showChoices().join(u", "_s), text));
+                return refused(
+                    u"--show is one of %1, not \"%2\"."_s.arg(showChoices().join(u", "_s), text));
             command.request.show = int(show);
         } else if (arg == u"--doc-type"_s) {
             const QString text = args.takeFirst();
@@ -82,8 +82,8 @@ ParsedReportCommand parseReportCommand(const QStringList& arguments)
     command.request.report = report.toInt(&number);
     if (report.isEmpty() || !number || command.request.report < 0 ||
         command.request.report >= managementReportCount)
-        return refused(u"--report wants a report number from 0 to %1."_s.arg(
-            managementReportCount - 1));
+        return refused(
+            u"--report wants a report number from 0 to %1."_s.arg(managementReportCount - 1));
     const bool jobReport = reportChoices().at(command.request.report).usesJobControls;
     if (jobReport && (!haveFrom || !haveTo))
         return refused(u"This report needs --from and --to."_s);

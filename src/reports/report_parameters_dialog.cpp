@@ -89,12 +89,11 @@ Tfrm_Report_parameters::Tfrm_Report_parameters(AppContext& context, QWidget* par
     CheckBox_Summary->setObjectName(u"CheckBox_Summary"_s);
     CheckBox_Summary->setToolTip(u"View only headings and totals"_s);
 
-    RadioGroup_Show = radioGroup(this, u"RadioGroup_Show"_s, u"Show"_s, showChoices(),
-                                 m_showButtons);
+    RadioGroup_Show =
+        radioGroup(this, u"RadioGroup_Show"_s, u"Show"_s, showChoices(), m_showButtons);
     m_showButtons[showAll]->setChecked(true);
-    RadioGroup_Doc_Type =
-        radioGroup(this, u"RadioGroup_Doc_Type"_s, u"Document Type"_s,
-                   {u"Invoices"_s, u"Job Cards"_s, u"Both"_s}, m_docTypeButtons);
+    RadioGroup_Doc_Type = radioGroup(this, u"RadioGroup_Doc_Type"_s, u"Document Type"_s,
+                                     {u"Invoices"_s, u"Job Cards"_s, u"Both"_s}, m_docTypeButtons);
     m_docTypeButtons.last()->setChecked(true);
 
     memo_Description = new QPlainTextEdit(this);
@@ -171,10 +170,9 @@ void Tfrm_Report_parameters::reportChosen(int index)
     memo_Description->setPlainText(choice.description);
     Edit_Filter->clear();
     Edit_Filter->setEnabled(choice.usesFilter);
-    for (QWidget* control : {static_cast<QWidget*>(DateEdit_Start_Date),
-                             static_cast<QWidget*>(DateEdit_End_Date),
-                             static_cast<QWidget*>(RadioGroup_Show),
-                             static_cast<QWidget*>(RadioGroup_Doc_Type)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(DateEdit_Start_Date), static_cast<QWidget*>(DateEdit_End_Date),
+          static_cast<QWidget*>(RadioGroup_Show), static_cast<QWidget*>(RadioGroup_Doc_Type)})
         control->setEnabled(choice.usesJobControls);
 }
 

@@ -76,7 +76,7 @@ const QList<ReportChoice>& reportChoices()
 
 const QStringList& showChoices()
 {
-    static const QStringList choices = {u"Finished"_s, u"Paid"_s,   u"Cancelled"_s,
+    static const QStringList choices = {u"Finished"_s, u"Paid"_s,       u"Cancelled"_s,
                                         u"All"_s,      u"Unfinished"_s, u"Unpaid"_s,
                                         u"Open"_s,     u"Complaint"_s};
     return choices;

@@ -54,8 +54,7 @@ QDateTime endBound(const QDate& end);
 
 // A fresh template of the report with the Show condition spliced and its parameters set.
 // A splice that fails calls spliceFailed and the report goes on with the query as it is.
-Template boundReport(const ReportRequest& request,
-                     const std::function<void()>& spliceFailed = {});
+Template boundReport(const ReportRequest& request, const std::function<void()>& spliceFailed = {});
 
 // Sets the report summary flag, then reads and lays out the report. Database errors
 // propagate as db::DatabaseError with the server's text.

@@ -20,15 +20,22 @@ inline void seedReportFirm(AppFixture& app)
     sql(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY) "
              "VALUES (3, 'Ravi', 'Naidoo', '8 Palm Lane', 'Umhlanga', 'Durban')");
     sql(app, "UPDATE TBL_EMPLOYEE SET COMMISSION = 10, NORMAL_RATE = 150, OVERTIME_RATE = 225");
-    addJob(app, {.id = 101, .client = 1, .insurer = hollard, .docType = "Invoice",
-                 .extra = "ADVERT = 'Radio', CLAIM_NO = 'CL1', TIME_START = '2026-03-04 10:00:00', "
-                          "TIME_FINISH = '2026-03-04 12:30:00', EXCESS = 20, CONTACT_NAME = 'Thandi', "
-                          "CONTACT_TIME = '2026-03-03 15:00:00'"});
+    addJob(app,
+           {.id = 101,
+            .client = 1,
+            .insurer = hollard,
+            .docType = "Invoice",
+            .extra = "ADVERT = 'Radio', CLAIM_NO = 'CL1', TIME_START = '2026-03-04 10:00:00', "
+                     "TIME_FINISH = '2026-03-04 12:30:00', EXCESS = 20, CONTACT_NAME = 'Thandi', "
+                     "CONTACT_TIME = '2026-03-03 15:00:00'"});
     addLine(app, 1, 101, 1, "2", "100");
     addCrew(app, 1, 101, 21);
-    addJob(app, {.id = 102, .client = 2, .docType = "Job Card",
-                 .extra = "ADVERT = 'Paper', PAID = 'Yes', JOB_TYPE = 'Leak', "
-                          "TIME_START = '2026-03-04 13:00:00', TIME_FINISH = '2026-03-04 14:00:00'"});
+    addJob(app,
+           {.id = 102,
+            .client = 2,
+            .docType = "Job Card",
+            .extra = "ADVERT = 'Paper', PAID = 'Yes', JOB_TYPE = 'Leak', "
+                     "TIME_START = '2026-03-04 13:00:00', TIME_FINISH = '2026-03-04 14:00:00'"});
     addLine(app, 2, 102, 2, "1", "50");
     addCrew(app, 2, 102, 21);
     addCrew(app, 3, 102, 22);
@@ -36,7 +43,10 @@ inline void seedReportFirm(AppFixture& app)
     addJob(app, {.id = 103, .client = 1, .docType = "Quote", .extra = "ADVERT = 'Radio'"});
     addLine(app, 3, 103, 1, "1", "80");
     addCrew(app, 4, 103, 21);
-    addJob(app, {.id = 104, .client = 3, .insurer = hollard, .docType = "Invoice",
+    addJob(app, {.id = 104,
+                 .client = 3,
+                 .insurer = hollard,
+                 .docType = "Invoice",
                  .extra = "ADVERT = 'Radio', EMPLOYEE_ID = NULL, COMPLAINT = 'Yes', "
                           "DATE_TIME = '2026-03-10 08:00:00'"});
     sql(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Store')");

@@ -33,10 +33,10 @@ Document run(Firm& app, const ReportRequest& request)
         // Set KESTRIN_REPORT_PDF_DIR to look at what the tests print.
         const QString folder = qEnvironmentVariable("KESTRIN_REPORT_PDF_DIR");
         if (!folder.isEmpty())
-            writePdf(document,
-                     QDir(folder).filePath(QStringLiteral("%1-%2.pdf")
-                                               .arg(QString::fromLatin1(QTest::currentTestFunction()),
-                                                    QString::fromLatin1(QTest::currentDataTag()))));
+            writePdf(document, QDir(folder).filePath(
+                                   QStringLiteral("%1-%2.pdf")
+                                       .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                                            QString::fromLatin1(QTest::currentDataTag()))));
         return document;
     } catch (const db::DatabaseError& e) {
         qWarning("%s", qPrintable(e.message()));
@@ -87,8 +87,8 @@ private slots:
                        {"mine", "Contractor", 3, "3 Jobs"},
                        {"inventory per location", "Inventory Per Location", 3, ""}};
         for (int i = 0; i < managementReportCount; ++i)
-            QTest::newRow(reports[i].tag) << i << reports[i].title << reports[i].rows
-                                          << reports[i].count;
+            QTest::newRow(reports[i].tag)
+                << i << reports[i].title << reports[i].rows << reports[i].count;
     }
     void eachReport()
     {
@@ -111,29 +111,40 @@ private slots:
         QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("firstRow");
         QTest::addColumn<QStringList>("summary");
-        QTest::newRow("all jobs") << 0
-                                  << QStringList{"D101", "Invoice", "2026/03/04 09:30:00",
-                                                 "Adams, Peter", "CL1", "", "", "R 210.00"}
-                                  << QStringList{"3 Jobs", "267.50"};
+        QTest::newRow("all jobs")
+            << 0 << QStringList{"D101", "Invoice", "2026/03/04 09:30:00", "Adams, Peter", "CL1", "",
+                                "",     "R 210.00"}
+            << QStringList{"3 Jobs", "267.50"};
         QTest::newRow("detail: profit after material cost")
-            << 9
-            << QStringList{"", "2026/03/04 09:30:00", "R 200.00", "R 230.00", "R 20.00", "R 0.00",
-                           "Sipho", "R 0.00", "R 30.00", "R 180.00"}
+            << 9 << QStringList{"",         "2026/03/04 09:30:00",
+                                "R 200.00", "R 230.00",
+                                "R 20.00",  "R 0.00",
+                                "Sipho",    "R 0.00",
+                                "R 30.00",  "R 180.00"}
             << QStringList{"3 Jobs", "R300.00", "R345.00", "R40.00", "R.00", "R10.00", "R250.00"};
-        QTest::newRow("excess") << 10
-                                << QStringList{"101", "2026/03/04 09:30:00", "Adams", "CL1", "",
-                                               "", "D101", "R 200.00", "20.00"}
+        QTest::newRow("excess") << 10 << QStringList{"101",   "2026/03/04 09:30:00",
+                                                     "Adams", "CL1",
+                                                     "",      "",
+                                                     "D101",  "R 200.00",
+                                                     "20.00"}
                                 << QStringList{"2 Jobs", "250.00", "20.00"};
         QTest::newRow("mine: call date and time received masked")
             << 12
-            << QStringList{"2026/03/03", "Thandi", "", "12 Oak Street Rondebosch Cape Town",
-                           "Geyser", "09:30:00", "2026/03/04 12:30:00", "D101", "R 210.00"}
+            << QStringList{"2026/03/03",
+                           "Thandi",
+                           "",
+                           "12 Oak Street Rondebosch Cape Town",
+                           "Geyser",
+                           "09:30:00",
+                           "2026/03/04 12:30:00",
+                           "D101",
+                           "R 210.00"}
             << QStringList{"3 Jobs", "267.50"};
-        QTest::newRow("hours: start to finish") << 8
-                                                << QStringList{"D101", "2026/03/04 09:30:00",
-                                                               "2026/03/04 10:00:00",
-                                                               "2026/03/04 12:30:00", "2.50"}
-                                                << QStringList{"3 Jobs", "4.50"};
+        QTest::newRow("hours: start to finish")
+            << 8
+            << QStringList{"D101", "2026/03/04 09:30:00", "2026/03/04 10:00:00",
+                           "2026/03/04 12:30:00", "2.50"}
+            << QStringList{"3 Jobs", "4.50"};
         QTest::newRow("inventory: delivered only, 0 where movements cancel out")
             << 13 << QStringList{"ELB15", "Elbow 15mm", "7.00"} << QStringList{};
     }
@@ -177,7 +188,8 @@ private slots:
     {
         Firm app;
         const Document document = run(app, report(7));
-        QCOMPARE(bandTexts(document, "GroupHeader"), QStringList({"Dlamini, Sipho", "Smit, Johan"}));
+        QCOMPARE(bandTexts(document, "GroupHeader"),
+                 QStringList({"Dlamini, Sipho", "Smit, Johan"}));
         QCOMPARE(bandTexts(document, "GroupFooter"),
                  QStringList({"2 Jobs", "267.50", "5.00", "1 Jobs", "57.50", "5.00"}));
         QCOMPARE(bandTexts(document, "Summary"), QStringList({"3 Jobs", "325.00", "10.00"}));
@@ -210,30 +222,31 @@ private slots:
         QTest::newRow("complaint") << 0 << 7 << "%" << none << none << "" << QStringList{"D104"};
         QTest::newRow("invoices") << 0 << showAll << "Invoice" << none << none << ""
                                   << QStringList{"D101", "D104"};
-        QTest::newRow("job cards") << 0 << showAll << "Job Card" << none << none << ""
-                                   << QStringList{"D102"};
-        QTest::newRow("unpaid invoices") << 0 << 5 << "Invoice" << none << none << ""
-                                         << QStringList{"D101", "D104"};
+        QTest::newRow("job cards")
+            << 0 << showAll << "Job Card" << none << none << "" << QStringList{"D102"};
+        QTest::newRow("unpaid invoices")
+            << 0 << 5 << "Invoice" << none << none << "" << QStringList{"D101", "D104"};
         QTest::newRow("end date leaves out its day after midnight")
-            << 0 << showAll << "%" << none << QDate(2026, 3, 10) << "" << QStringList{"D101", "D102"};
-        QTest::newRow("end date the day after") << 0 << showAll << "%" << none << QDate(2026, 3, 11)
-                                                << "" << all;
-        QTest::newRow("start date") << 0 << showAll << "%" << QDate(2026, 3, 5) << none << ""
-                                    << QStringList{"D104"};
-        QTest::newRow("both dates") << 0 << showAll << "%" << QDate(2026, 3, 4)
-                                    << QDate(2026, 3, 5) << "" << QStringList{"D101", "D102"};
+            << 0 << showAll << "%" << none << QDate(2026, 3, 10) << ""
+            << QStringList{"D101", "D102"};
+        QTest::newRow("end date the day after")
+            << 0 << showAll << "%" << none << QDate(2026, 3, 11) << "" << all;
+        QTest::newRow("start date")
+            << 0 << showAll << "%" << QDate(2026, 3, 5) << none << "" << QStringList{"D104"};
+        QTest::newRow("both dates") << 0 << showAll << "%" << QDate(2026, 3, 4) << QDate(2026, 3, 5)
+                                    << "" << QStringList{"D101", "D102"};
         QTest::newRow("all jobs ignores the filter")
             << 0 << showAll << "%" << none << none << "zzz" << all;
-        QTest::newRow("area filter") << 2 << showAll << "%" << none << none << "Cape"
-                                     << QStringList{"D102", "D101"};
-        QTest::newRow("area filter with a quote") << 2 << showAll << "%" << none << none
-                                                  << "Cape' OR ''='" << QStringList{};
-        QTest::newRow("area filter %") << 2 << showAll << "%" << none << none << "%"
-                                       << QStringList{"D102", "D101", "D104"};
-        QTest::newRow("area filter _ as a wildcard") << 2 << showAll << "%" << none << none
-                                                     << "Dur_an" << QStringList{"D104"};
-        QTest::newRow("insurer filter with Show") << 3 << 5 << "%" << none << none << "Holl"
-                                                  << QStringList{"D101", "D104"};
+        QTest::newRow("area filter")
+            << 2 << showAll << "%" << none << none << "Cape" << QStringList{"D102", "D101"};
+        QTest::newRow("area filter with a quote")
+            << 2 << showAll << "%" << none << none << "Cape' OR ''='" << QStringList{};
+        QTest::newRow("area filter %")
+            << 2 << showAll << "%" << none << none << "%" << QStringList{"D102", "D101", "D104"};
+        QTest::newRow("area filter _ as a wildcard")
+            << 2 << showAll << "%" << none << none << "Dur_an" << QStringList{"D104"};
+        QTest::newRow("insurer filter with Show")
+            << 3 << 5 << "%" << none << none << "Holl" << QStringList{"D101", "D104"};
     }
     void choices()
     {
@@ -325,9 +338,9 @@ private slots:
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QStringList>("spliced");
         const QString c = "WHERE Paid = 'Yes' AND ";
-        QTest::newRow("lone WHERE") << QStringList{"SELECT A", "FROM T", "WHERE", "  B = 1",
-                                                   "ORDER BY A"}
-                                    << QStringList{"SELECT A", "FROM T", c, "  B = 1", "ORDER BY A"};
+        QTest::newRow("lone WHERE")
+            << QStringList{"SELECT A", "FROM T", "WHERE", "  B = 1", "ORDER BY A"}
+            << QStringList{"SELECT A", "FROM T", c, "  B = 1", "ORDER BY A"};
         QTest::newRow("the last WHERE line, after a sub-select's")
             << QStringList{"SELECT", "  (SELECT X FROM U WHERE U.A = T.A) AS X", "FROM T", "WHERE",
                            "  B = 1"}
@@ -339,7 +352,8 @@ private slots:
         QTest::newRow("neither: appended, empty lines dropped")
             << QStringList{"SELECT A", "", "FROM T", ""} << QStringList{"SELECT A", "FROM T", c};
         QTest::newRow("the first line is never looked at")
-            << QStringList{"SELECT A WHERE", "FROM T"} << QStringList{"SELECT A WHERE", "FROM T", c};
+            << QStringList{"SELECT A WHERE", "FROM T"}
+            << QStringList{"SELECT A WHERE", "FROM T", c};
     }
     void splice()
     {
@@ -350,10 +364,11 @@ private slots:
 
     void showConditions()
     {
-        const QStringList expected = {"WHERE Completed = 'Yes' AND ", "WHERE Paid = 'Yes' AND ",
-                                      "WHERE Cancelled = 'Yes' AND ", "",
-                                      "WHERE Completed = 'No' AND ", "WHERE Paid = 'No' AND ",
-                                      "WHERE Cancelled = 'No' AND ", "WHERE Complaint = 'Yes' AND "};
+        const QStringList expected = {
+            "WHERE Completed = 'Yes' AND ", "WHERE Paid = 'Yes' AND ",
+            "WHERE Cancelled = 'Yes' AND ", "",
+            "WHERE Completed = 'No' AND ",  "WHERE Paid = 'No' AND ",
+            "WHERE Cancelled = 'No' AND ",  "WHERE Complaint = 'Yes' AND "};
         for (int i = 0; i < expected.size(); ++i)
             QCOMPARE(showCondition(i), expected[i]);
     }

@@ -94,11 +94,11 @@ Decimal amount(QString text)
 }
 
 const QString notQuote = QStringLiteral("J.DOC_TYPE <> 'Quote' AND J.DATE_TIME IS NOT NULL");
-const QString crew = QStringLiteral(
-    "FROM TBL_JOB_CARD J JOIN TBL_CLIENT C ON C.CLIENT_ID = J.CLIENT_ID "
-    "JOIN TBL_INSURER I ON I.INSURER_ID = J.INSURER_ID "
-    "JOIN TBL_JOB_CARD_EMPLOYEE E ON E.JOB_CARD_ID = J.JOB_CARD_ID "
-    "JOIN TBL_EMPLOYEE M ON M.EMPLOYEE_ID = E.EMPLOYEE_ID ");
+const QString crew =
+    QStringLiteral("FROM TBL_JOB_CARD J JOIN TBL_CLIENT C ON C.CLIENT_ID = J.CLIENT_ID "
+                   "JOIN TBL_INSURER I ON I.INSURER_ID = J.INSURER_ID "
+                   "JOIN TBL_JOB_CARD_EMPLOYEE E ON E.JOB_CARD_ID = J.JOB_CARD_ID "
+                   "JOIN TBL_EMPLOYEE M ON M.EMPLOYEE_ID = E.EMPLOYEE_ID ");
 
 } // namespace
 

@@ -92,8 +92,8 @@ private slots:
         QVERIFY(!d.CheckBox_Summary->isChecked());
         QCOMPARE(d.CheckBox_Summary->toolTip(), QString("View only headings and totals"));
         QCOMPARE(f.radioCaptions(d.RadioGroup_Show),
-                 QStringList({"Finished", "Paid", "Cancelled", "All", "Unfinished", "Unpaid", "Open",
-                              "Complaint"}));
+                 QStringList({"Finished", "Paid", "Cancelled", "All", "Unfinished", "Unpaid",
+                              "Open", "Complaint"}));
         QCOMPARE(f.checked(d.RadioGroup_Show), QString("All"));
         QCOMPARE(f.radioCaptions(d.RadioGroup_Doc_Type),
                  QStringList({"Invoices", "Job Cards", "Both"}));
@@ -115,17 +115,18 @@ private slots:
         QTest::newRow("area") << 2 << true << true
                               << "Displays jobs and invoices per area. Enter a city in the filter "
                                  "box or leave blank for all cities";
-        QTest::newRow("job type") << 4 << true << true
-                                  << "Displays jobs and invoices per job type. Enter an job type in "
-                                     "the filter box or leave blank for all job types";
+        QTest::newRow("job type")
+            << 4 << true << true
+            << "Displays jobs and invoices per job type. Enter an job type in "
+               "the filter box or leave blank for all job types";
         QTest::newRow("excess") << 10 << false << true
                                 << "Displays excess for jobs and invoices per criteria with no "
                                    "grouping";
         QTest::newRow("mine") << 12 << true << true
                               << "Displays jobs done for the mines (If the mines are set up as "
                                  "insurers) per criteria grouped by the mine";
-        QTest::newRow("inventory") << 13 << true << false
-                                   << "Displays inventory on hand grouped by location";
+        QTest::newRow("inventory")
+            << 13 << true << false << "Displays inventory on hand grouped by location";
     }
     // A choice shows its description, clears the filter and enables what the report uses.
     void reportChoice()
@@ -142,10 +143,10 @@ private slots:
         QCOMPARE(d.memo_Description->toPlainText(), description);
         QVERIFY(d.Edit_Filter->text().isEmpty());
         QCOMPARE(d.Edit_Filter->isEnabled(), filter);
-        for (QWidget* control : {static_cast<QWidget*>(d.DateEdit_Start_Date),
-                                 static_cast<QWidget*>(d.DateEdit_End_Date),
-                                 static_cast<QWidget*>(d.RadioGroup_Show),
-                                 static_cast<QWidget*>(d.RadioGroup_Doc_Type)})
+        for (QWidget* control :
+             {static_cast<QWidget*>(d.DateEdit_Start_Date),
+              static_cast<QWidget*>(d.DateEdit_End_Date), static_cast<QWidget*>(d.RadioGroup_Show),
+              static_cast<QWidget*>(d.RadioGroup_Doc_Type)})
             QCOMPARE(control->isEnabled(), jobControls);
     }
 
@@ -195,6 +196,21 @@ private slots:
         QCOMPARE(bandTexts(second, "Summary"), QStringList({"3 Jobs", "267.50"}));
         QCOMPARE(reportSummaryFlag(), QString("No"));
         QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    // A query the database refuses shows the server's text, and no preview.
+    void refusedQueryShowsTheError()
+    {
+        DialogFixture f;
+        sql(f, "DROP TABLE TBL_ASSISTANT");
+        f.data.commit();
+        f.dialog.ComboBox_Grouped_By->setCurrentIndex(9);
+        f.dialog.act_Preview->trigger();
+        QVERIFY(f.previews().isEmpty());
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown[0].kind, MessageKind::Error);
+        QVERIFY2(f.messages.shown[0].text.contains("TBL_ASSISTANT"),
+                 qPrintable(f.messages.shown[0].text));
     }
 
     // The statements collapse their rows while the last preview asked for a summary.

@@ -42,7 +42,8 @@ QString written(const QString& file)
 {
     if (file.endsWith(".pdf")) {
         QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        text.start(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), file, QStringLiteral("-")});
         text.waitForFinished(60000);
         return QString::fromUtf8(text.readAllStandardOutput());
     }
@@ -66,21 +67,20 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<QStringList>("absent");
         const QStringList march{"--from", "2026-03-01", "--to", "2026-03-31"};
-        QTest::newRow("area as PDF") << QStringList{"--report", "2", "--out", "OUT.pdf"} + march
-                                     << 0 << ""
-                                     << QStringList{"Jobs Per Area", "Cape Town", "Umhlanga",
-                                                    "3 Jobs", "267.50"}
-                                     << QStringList{};
+        QTest::newRow("area as PDF")
+            << QStringList{"--report", "2", "--out", "OUT.pdf"} + march << 0 << ""
+            << QStringList{"Jobs Per Area", "Cape Town", "Umhlanga", "3 Jobs", "267.50"}
+            << QStringList{};
         QTest::newRow("unpaid invoices, summary")
-            << march + QStringList{"--report", "0", "--show", "Unpaid", "--doc-type", "Invoice",
-                                   "--summary", "--out", "OUT.pdf"}
+            << march + QStringList{"--report", "0",         "--show", "Unpaid", "--doc-type",
+                                   "Invoice",  "--summary", "--out",  "OUT.pdf"}
             << 0 << "" << QStringList{"Job List", "2 Jobs", "210.00"} << QStringList{"D101"};
         QTest::newRow("job cards before the 10th")
-            << QStringList{"--report", "0", "--from", "2026-03-01", "--to", "2026-03-10",
-                           "--doc-type", "Job Card", "--out", "OUT.pdf"}
+            << QStringList{"--report",   "0",          "--from",   "2026-03-01", "--to",
+                           "2026-03-10", "--doc-type", "Job Card", "--out",      "OUT.pdf"}
             << 0 << "" << QStringList{"D102", "1 Jobs", "57.50"} << QStringList{"D101", "D104"};
-        QTest::newRow("filter") << march + QStringList{"--report", "3", "--filter", "Holl",
-                                                       "--out", "OUT.pdf"}
+        QTest::newRow("filter") << march + QStringList{"--report", "3",     "--filter",
+                                                       "Holl",     "--out", "OUT.pdf"}
                                 << 0 << "" << QStringList{"Hollard", "2 Jobs"}
                                 << QStringList{"D102"};
         QTest::newRow("stock without dates")
@@ -98,18 +98,23 @@ private slots:
               "--report wants a report number from 0 to 13.");
         wrong("report 14", march + QStringList{"--report", "14", "--out", "OUT.pdf"},
               "--report wants a report number from 0 to 13.");
-        wrong("bad date", QStringList{"--report", "0", "--from", "2026-13-01", "--to",
-                                      "2026-03-31", "--out", "OUT.pdf"},
+        wrong("bad date",
+              QStringList{"--report", "0", "--from", "2026-13-01", "--to", "2026-03-31", "--out",
+                          "OUT.pdf"},
               "--from wants a date as YYYY-MM-DD, not \"2026-13-01\".");
-        wrong("date in another format", QStringList{"--report", "0", "--from", "03/01/2026",
-                                                    "--to", "2026-03-31", "--out", "OUT.pdf"},
+        wrong("date in another format",
+              QStringList{"--report", "0", "--from", "03/01/2026", "--to", "2026-03-31", "--out",
+                          "OUT.pdf"},
               "--from wants a date as YYYY-MM-DD, not \"03/01/2026\".");
-        wrong("no end date", QStringList{"--report", "0", "--from", "2026-03-01", "--out", "OUT.pdf"},
+        wrong("no end date",
+              QStringList{"--report", "0", "--from", "2026-03-01", "--out", "OUT.pdf"},
               "This report needs --from and --to.");
-        wrong("from after to", QStringList{"--report", "0", "--from", "2026-04-01", "--to",
-                                           "2026-03-01", "--out", "OUT.pdf"},
+        wrong("from after to",
+              QStringList{"--report", "0", "--from", "2026-04-01", "--to", "2026-03-01", "--out",
+                          "OUT.pdf"},
               "--from comes after --to.");
-        wrong("unknown show", march + QStringList{"--report", "0", "--show", "Done", "--out", "OUT.pdf"},
+        wrong("unknown show",
+              march + QStringList{"--report", "0", "--show", "Done", "--out", "OUT.pdf"},
               "--show is one of Finished, Paid, Cancelled, All, Unfinished, Unpaid, Open, "
               "Complaint, not \"Done\".");
         wrong("quotes are no document type",
@@ -117,7 +122,8 @@ private slots:
               "--doc-type is Invoice, \"Job Card\" or Both, not \"Quote\".");
         wrong("other file type", march + QStringList{"--report", "0", "--out", "OUT.txt"},
               "--out writes .pdf, .csv or .xlsx files.");
-        wrong("no file", march + QStringList{"--report", "0"}, "Name the file to write with --out.");
+        wrong("no file", march + QStringList{"--report", "0"},
+              "Name the file to write with --out.");
         wrong("unknown argument", march + QStringList{"--report", "0", "--zzz", "--out", "OUT.pdf"},
               "Unknown argument \"--zzz\".");
         wrong("value missing", QStringList{"--report"}, "--report needs a value.");
@@ -157,9 +163,9 @@ private slots:
     void missingDatabase()
     {
         QTemporaryDir folder;
-        const Run run = runTool({folder.filePath("none.fdb"), "--report", "13", "--out",
-                                 folder.filePath("r.pdf")},
-                                folder.path());
+        const Run run = runTool(
+            {folder.filePath("none.fdb"), "--report", "13", "--out", folder.filePath("r.pdf")},
+            folder.path());
         QCOMPARE(run.exitCode, 1);
         QVERIFY2(run.err.startsWith("Cannot open the database"), qPrintable(run.err));
     }

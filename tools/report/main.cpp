@@ -50,8 +50,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     QTextStream err(stderr);
 
-    const reports::ParsedReportCommand parsed =
-        reports::parseReportCommand(app.arguments().mid(1));
+    const reports::ParsedReportCommand parsed = reports::parseReportCommand(app.arguments().mid(1));
     if (!parsed.command) {
         err << parsed.error << "\n" << reports::reportCommandUsage;
         return 2;

@@ -79,8 +79,8 @@ Template itemsPerEmployeeTemplate()
 
 Template commissionPerEmployeeTemplate()
 {
-    Template t = managementReport(u"Tfrm_rep_Commission_Per_Employee"_s,
-                                  u"Commission Per Employee"_s);
+    Template t =
+        managementReport(u"Tfrm_rep_Commission_Per_Employee"_s, u"Commission Per Employee"_s);
     JobQuery query{jobListColumns(), crewJoins, u"TBL_EMPLOYEE.SURNAME"_s, byEmployee};
     query.columns << u"TBL_JOB_CARD_EMPLOYEE.COMMISSION"_s;
     addJobMoney(addJobQuery(t, query));
@@ -123,7 +123,8 @@ Template hoursPerEmployeeTemplate()
           "CLAIM_NO", "CANCELLED", "COMPLETED", "COMPLAINT", "USER_NAME", "TRAVEL_TIME",
           "POLICY_NO", "REF_NO", "DOC_TYPE", "PAID", "ESTIMATED_TIME_FINISH"})
         columns << u"TBL_JOB_CARD."_s + QLatin1String(column);
-    columns << u"TBL_EMPLOYEE.NAME AS EMPLOYEE_NAME"_s << u"TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME"_s
+    columns << u"TBL_EMPLOYEE.NAME AS EMPLOYEE_NAME"_s
+            << u"TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME"_s
             << u"TBL_EMPLOYEE.CELL AS EMPLOYEE_CELL"_s << u"TBL_EMPLOYEE.EMP_TYPE"_s
             << u"TBL_EMPLOYEE.NORMAL_RATE"_s << u"TBL_EMPLOYEE.OVERTIME_RATE"_s
             << u"(TBL_JOB_CARD.TIME_FINISH - TBL_JOB_CARD.TIME_START) * 24 AS TIME_SPENT"_s

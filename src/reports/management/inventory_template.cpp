@@ -13,16 +13,13 @@ Template inventoryPerLocationTemplate()
         .lines({u"SELECT"_s,
                 u"  Coalesce(SUM(CASE IN_OUT WHEN 'In' THEN QUANTITY WHEN 'Out' THEN QUANTITY "
                 u"*-1 END),0) AS ACTUAL_QOH,"_s,
-                u"  TBL_LOCATION.LOCATION,"_s,
-                u"  TBL_INVENTORY.STOCK_CODE,"_s,
-                u"  TBL_INVENTORY.DESCRIPTION"_s,
-                u"FROM TBL_INV_TRANS"_s,
+                u"  TBL_LOCATION.LOCATION,"_s, u"  TBL_INVENTORY.STOCK_CODE,"_s,
+                u"  TBL_INVENTORY.DESCRIPTION"_s, u"FROM TBL_INV_TRANS"_s,
                 u"INNER JOIN TBL_LOCATION ON (TBL_INV_TRANS.LOCATION_ID = "
                 u"TBL_LOCATION.LOCATION_ID)"_s,
                 u"INNER JOIN TBL_INVENTORY ON (TBL_INV_TRANS.INVENTORY_ID = "
                 u"TBL_INVENTORY.INVENTORY_ID)"_s,
-                u"WHERE"_s,
-                u"  TBL_INV_TRANS.DELIVERED = 'Yes' AND"_s,
+                u"WHERE"_s, u"  TBL_INV_TRANS.DELIVERED = 'Yes' AND"_s,
                 u"  TBL_LOCATION.LOCATION LIKE :FILTER"_s,
                 u"GROUP BY TBL_LOCATION.LOCATION, TBL_INVENTORY.STOCK_CODE, "
                 u"TBL_INVENTORY.DESCRIPTION"_s,

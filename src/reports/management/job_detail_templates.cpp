@@ -31,7 +31,11 @@ Template detailTemplate()
         u"qry_Job_Card.INVOICE_PRICE - qry_Job_Card.MATERIALS - qry_Job_Card.LABOUR - "
         u"qry_Job_Card.EMPLOYEE_COMMISSION - qry_Job_Card.ASSISTANT_COMMISSION"_s;
     const auto money = [](const QString& caption, const QString& value, qreal x) {
-        return Column{.caption = caption, .value = value, .x = x, .width = 96, .right = true,
+        return Column{.caption = caption,
+                      .value = value,
+                      .x = x,
+                      .width = 96,
+                      .right = true,
                       .format = ValueFormat::Money};
     };
     const QList<Column> columns = {
@@ -41,7 +45,10 @@ Template detailTemplate()
         money(u"Total Incl"_s, u"qry_Job_Card.INVOICE_PRICE_INCL"_s, 312),
         money(u"Mat Cost"_s, u"qry_Job_Card.MATERIALS"_s, 412),
         money(u"Labour Cost"_s, u"qry_Job_Card.LABOUR"_s, 512),
-        {.caption = u"Employee"_s, .value = u"qry_Job_Card.EMPLOYEE_NAME"_s, .x = 616, .width = 110},
+        {.caption = u"Employee"_s,
+         .value = u"qry_Job_Card.EMPLOYEE_NAME"_s,
+         .x = 616,
+         .width = 110},
         money(u"Comm"_s, u"qry_Job_Card.EMPLOYEE_COMMISSION"_s, 730),
         money(u"Tax"_s, u"qry_Job_Card.VAT"_s, 830),
         money(u"Profit"_s, profit, 930),

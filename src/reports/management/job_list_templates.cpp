@@ -100,8 +100,8 @@ Template jobsPerJobTypeTemplate()
 Template jobsPerEmployeeTemplate()
 {
     // One row per employee on the job, from the job's crew lines.
-    JobQuery query = jobListQuery(u"TBL_EMPLOYEE.SURNAME"_s,
-                                  u"TBL_EMPLOYEE.SURNAME, TBL_EMPLOYEE.NAME"_s);
+    JobQuery query =
+        jobListQuery(u"TBL_EMPLOYEE.SURNAME"_s, u"TBL_EMPLOYEE.SURNAME, TBL_EMPLOYEE.NAME"_s);
     query.columns << u"TBL_EMPLOYEE.COMMISSION AS EMPLOYEE_COMMISSION_RATE"_s
                   << u"TBL_JOB_CARD_EMPLOYEE.COMMISSION AS EMPLOYEE_COMMISSION"_s
                   << u"TBL_EMPLOYEE.NORMAL_RATE"_s << u"TBL_EMPLOYEE.OVERTIME_RATE"_s;

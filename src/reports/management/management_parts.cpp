@@ -17,10 +17,7 @@ qreal pageWidth(const Template& report)
 
 void addCountAndTotals(Band& band, const QList<Total>& totals, const QColor& colour, bool italic)
 {
-    band.addExpression(u"COUNT + ' Jobs'"_s, {0, 4, 200, 16})
-        .bold()
-        .italic(italic)
-        .colour(colour);
+    band.addExpression(u"COUNT + ' Jobs'"_s, {0, 4, 200, 16}).bold().italic(italic).colour(colour);
     for (const Total& total : totals)
         band.addExpression(total.expression, {total.x, 4, total.width, 16})
             .bold()

@@ -25,8 +25,8 @@ void addPriced(QueryDef& query, const QString& name, Pick pick)
         if (!total.isValid())
             return {};
         const JobPricing priced =
-            priceJobListRow(total, row(u"DISCOUNT"_s), row(u"TAX_PERCENTAGE"_s),
-                            row(u"EXCESS"_s), row(u"INSURANCE_PAYMENT"_s));
+            priceJobListRow(total, row(u"DISCOUNT"_s), row(u"TAX_PERCENTAGE"_s), row(u"EXCESS"_s),
+                            row(u"INSURANCE_PAYMENT"_s));
         return money(priced.*pick);
     });
 }
@@ -57,39 +57,41 @@ QStringList jobListColumns()
 {
     QStringList columns;
     for (const char* column :
-         {"JOB_CARD_ID", "CLIENT_ID", "EMPLOYEE_ID", "INSURER_ID", "JOB_TYPE", "PAYMENT_TYPE",
-          "DATE_TIME", "BOOKED_TIME", "BOOKED_DATE", "TIME_START", "TIME_FINISH", "INVOICE_NO",
-          "CLAIM_NO", "DISCOUNT", "PAID", "CANCELLED", "COMPLETED", "PRINTED", "COMPLAINT",
-          "USER_NAME", "TRAVEL_TIME", "CHEQUE_NO", "EXCESS", "INSURANCE_PAYMENT",
-          "PAYMENT_AMOUNT", "POLICY_NO", "REF_NO"})
+         {"JOB_CARD_ID",  "CLIENT_ID",  "EMPLOYEE_ID", "INSURER_ID",        "JOB_TYPE",
+          "PAYMENT_TYPE", "DATE_TIME",  "BOOKED_TIME", "BOOKED_DATE",       "TIME_START",
+          "TIME_FINISH",  "INVOICE_NO", "CLAIM_NO",    "DISCOUNT",          "PAID",
+          "CANCELLED",    "COMPLETED",  "PRINTED",     "COMPLAINT",         "USER_NAME",
+          "TRAVEL_TIME",  "CHEQUE_NO",  "EXCESS",      "INSURANCE_PAYMENT", "PAYMENT_AMOUNT",
+          "POLICY_NO",    "REF_NO"})
         columns << u"TBL_JOB_CARD."_s + QLatin1String(column);
     for (const char* column : {"ADDRESS", "SUBURB", "CITY", "TELEPHONE_HOME", "TELEPHONE_WORK",
                                "FAX", "CELL", "NAME", "SURNAME", "COMPANY", "EMAIL", "PROVINCE"})
         columns << QStringLiteral("TBL_CLIENT.%1 AS CLIENT_%1").arg(QLatin1String(column));
-    columns << u"TBL_EMPLOYEE.NAME AS EMPLOYEE_NAME"_s << u"TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME"_s
+    columns << u"TBL_EMPLOYEE.NAME AS EMPLOYEE_NAME"_s
+            << u"TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME"_s
             << u"TBL_EMPLOYEE.CELL AS EMPLOYEE_CELL"_s << u"TBL_EMPLOYEE.EMP_TYPE"_s
             << u"TBL_JOB_CARD.ADVERT"_s << u"TBL_INSURER.COMPANY AS INSURER_COMPANY"_s;
-    for (const char* column :
-         {"DOC_TYPE", "NOTES", "QUOTED_PRICE", "ATTACHMENT1", "ATTACHMENT2", "ATTACHMENT3",
-          "JOB_TYPE_NOTES", "REMINDER", "REMINDER_DATE", "EVENT_TYPE", "OPTIONS",
-          "ESTIMATED_TIME_FINISH", "PRINTED_INVOICE", "EXCESS_PAID", "QUOTE_DATE",
-          "INVOICE_DATE", "ASSISTANT_ID"})
+    for (const char* column : {"DOC_TYPE", "NOTES", "QUOTED_PRICE", "ATTACHMENT1", "ATTACHMENT2",
+                               "ATTACHMENT3", "JOB_TYPE_NOTES", "REMINDER", "REMINDER_DATE",
+                               "EVENT_TYPE", "OPTIONS", "ESTIMATED_TIME_FINISH", "PRINTED_INVOICE",
+                               "EXCESS_PAID", "QUOTE_DATE", "INVOICE_DATE", "ASSISTANT_ID"})
         columns << u"TBL_JOB_CARD."_s + QLatin1String(column);
     // The assistant's commission is only ever entered, so it is read as stored.
     columns << u"COALESCE(TBL_JOB_CARD.ASSISTANT_COMMISSION, 0) AS ASSISTANT_COMMISSION"_s
             << jobCostSumSql(u"Material"_s, u"MATERIALS"_s)
-            << jobCostSumSql(u"Labour"_s, u"LABOUR"_s)
-            << jobCostSumSql(u"Callout"_s, u"CALLOUT"_s) << jobLineSumSql()
+            << jobCostSumSql(u"Labour"_s, u"LABOUR"_s) << jobCostSumSql(u"Callout"_s, u"CALLOUT"_s)
+            << jobLineSumSql()
             << u"(SELECT FIRST 1 S.TAX_PERCENTAGE FROM TBL_SETTINGS S) AS TAX_PERCENTAGE"_s;
     return columns;
 }
 
 QStringList jobListJoins()
 {
-    return {u"FROM TBL_JOB_CARD"_s,
-            u"INNER JOIN TBL_CLIENT ON (TBL_JOB_CARD.CLIENT_ID = TBL_CLIENT.CLIENT_ID)"_s,
-            u"LEFT OUTER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD.EMPLOYEE_ID = TBL_EMPLOYEE.EMPLOYEE_ID)"_s,
-            u"INNER JOIN TBL_INSURER ON (TBL_JOB_CARD.INSURER_ID = TBL_INSURER.INSURER_ID)"_s};
+    return {
+        u"FROM TBL_JOB_CARD"_s,
+        u"INNER JOIN TBL_CLIENT ON (TBL_JOB_CARD.CLIENT_ID = TBL_CLIENT.CLIENT_ID)"_s,
+        u"LEFT OUTER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD.EMPLOYEE_ID = TBL_EMPLOYEE.EMPLOYEE_ID)"_s,
+        u"INNER JOIN TBL_INSURER ON (TBL_JOB_CARD.INSURER_ID = TBL_INSURER.INSURER_ID)"_s};
 }
 
 void addJobMoney(QueryDef& query)

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 Template minesTemplate()
 {
-    Template t = managementReport(u"Tfrm_rep_Mines"_s, u"Mine Report"_s, Orientation::Landscape,
-                                  false);
+    Template t =
+        managementReport(u"Tfrm_rep_Mines"_s, u"Mine Report"_s, Orientation::Landscape, false);
     addSettingsQuery(t);
     QStringList columns = jobListColumns();
     // Without lines the total stays null, and so does the estimated amount. No employee
