@@ -117,8 +117,8 @@ Template excessTemplate()
 Template notesTemplate()
 {
     Template t = managementReport(u"Tfrm_rep_Notes"_s, u"Notes"_s);
-    addJobMoney(addJobQuery(t, {jobListColumns(), jobListJoins(), u"TBL_JOB_CARD.JOB_TYPE"_s,
-                                u"TBL_JOB_CARD.JOB_CARD_ID"_s}));
+    addJobMoney(addJobQuery(t, {jobListColumns() << u"TBL_JOB_CARD.NOTES"_s, jobListJoins(),
+                                u"TBL_JOB_CARD.JOB_TYPE"_s, u"TBL_JOB_CARD.JOB_CARD_ID"_s}));
     const QList<Column> columns = {
         {.caption = u"Job"_s,
          .value = u"qry_Job_Card.Job_Card_ID"_s,

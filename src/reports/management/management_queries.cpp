@@ -71,8 +71,8 @@ QStringList jobListColumns()
             << u"TBL_EMPLOYEE.SURNAME AS EMPLOYEE_SURNAME"_s
             << u"TBL_EMPLOYEE.CELL AS EMPLOYEE_CELL"_s << u"TBL_EMPLOYEE.EMP_TYPE"_s
             << u"TBL_JOB_CARD.ADVERT"_s << u"TBL_INSURER.COMPANY AS INSURER_COMPANY"_s;
-    for (const char* column : {"DOC_TYPE", "NOTES", "QUOTED_PRICE", "ATTACHMENT1", "ATTACHMENT2",
-                               "ATTACHMENT3", "JOB_TYPE_NOTES", "REMINDER", "REMINDER_DATE",
+    for (const char* column : {"DOC_TYPE", "QUOTED_PRICE", "ATTACHMENT1", "ATTACHMENT2",
+                               "ATTACHMENT3", "REMINDER", "REMINDER_DATE",
                                "EVENT_TYPE", "OPTIONS", "ESTIMATED_TIME_FINISH", "PRINTED_INVOICE",
                                "EXCESS_PAID", "QUOTE_DATE", "INVOICE_DATE", "ASSISTANT_ID"})
         columns << u"TBL_JOB_CARD."_s + QLatin1String(column);

@@ -18,7 +18,8 @@ struct JobQuery {
 QueryDef& addJobQuery(Template& report, const JobQuery& query);
 
 // The job list's columns: the job, its client (CLIENT_x), its employee, advert, insurer
-// company and the job's other columns. The job's money is worked out from its lines
+// company and the job's other columns, but not its notes: a blob is read row by row, so
+// only the notes report asks for it. The job's money is worked out from its lines
 // (MATERIALS, LABOUR, CALLOUT, INVOICE_PRICE_EXCL and the tax rate here, the rest by
 // addJobMoney), never read from the stored totals.
 QStringList jobListColumns();
