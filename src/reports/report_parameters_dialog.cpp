@@ -99,7 +99,9 @@ Tfrm_Report_parameters::Tfrm_Report_parameters(AppContext& context, QWidget* par
     memo_Description = new QPlainTextEdit(this);
     memo_Description->setObjectName(u"memo_Description"_s);
     memo_Description->setReadOnly(true);
-    memo_Description->setFixedHeight(90);
+    memo_Description->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo_Description->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo_Description->setFixedHeight(120);
 
     act_Preview = addWindowAction(this, u"act_Preview"_s, u"&Preview"_s, u"Preview the report"_s);
     Button_Preview = new QPushButton(this);

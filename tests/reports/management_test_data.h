@@ -20,14 +20,14 @@ inline void seedReportFirm(AppFixture& app)
     sql(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY) "
              "VALUES (3, 'Ravi', 'Naidoo', '8 Palm Lane', 'Umhlanga', 'Durban')");
     sql(app, "UPDATE TBL_EMPLOYEE SET COMMISSION = 10, NORMAL_RATE = 150, OVERTIME_RATE = 225");
-    addJob(app,
-           {.id = 101,
-            .client = 1,
-            .insurer = hollard,
-            .docType = "Invoice",
-            .extra = "ADVERT = 'Radio', CLAIM_NO = 'CL1', TIME_START = '2026-03-04 10:00:00', "
-                     "TIME_FINISH = '2026-03-04 12:30:00', EXCESS = 20, CONTACT_NAME = 'Thandi', "
-                     "CONTACT_TIME = '2026-03-03 15:00:00'"});
+    addJob(app, {.id = 101,
+                 .client = 1,
+                 .insurer = hollard,
+                 .docType = "Invoice",
+                 .extra = "ADVERT = 'Radio', CLAIM_NO = 'CL1', TIME_START = '2026-03-04 10:00:00', "
+                          "TIME_FINISH = '2026-03-04 12:30:00', EXCESS = 20, CONTACT_NAME = "
+                          "'Thandi', NOTES = 'Replaced the valve', "
+                          "CONTACT_TIME = '2026-03-03 15:00:00'"});
     addLine(app, 1, 101, 1, "2", "100");
     addCrew(app, 1, 101, 21);
     addJob(app,

@@ -164,6 +164,11 @@ private slots:
         Firm app;
         // The mine report's job without lines has no estimated amount.
         QCOMPARE(rowTexts(run(app, report(12)), 2).last(), QString());
+        // The notes report prints the job's notes beside its row.
+        const QStringList notes = texts(run(app, report(11)));
+        QVERIFY(std::any_of(notes.begin(), notes.end(), [](const QString& text) {
+            return text.contains("Replaced the valve");
+        }));
         const Document stock = run(app, report(13));
         QCOMPARE(bandTexts(stock, "GroupHeader"), QStringList({"Store", "Van Dlamini"}));
         QCOMPARE(rowTexts(stock, 1), QStringList({"GEY150", "Geyser 150l", "0.00"}));

@@ -102,6 +102,13 @@ private slots:
         QCOMPARE(d.act_Preview->text(), QString("&Preview"));
         QCOMPARE(d.Button_Preview->text(), QString("&Preview"));
         QCOMPARE(d.act_Preview->toolTip(), QString("Preview the report"));
+        // Set KESTRIN_REPORT_PNG_DIR to look at the dialog.
+        if (const QString folder = qEnvironmentVariable("KESTRIN_REPORT_PNG_DIR");
+            !folder.isEmpty()) {
+            d.ComboBox_Grouped_By->setCurrentIndex(5);
+            d.show();
+            d.grab().save(folder + "/report-parameters.png");
+        }
     }
 
     void reportChoice_data()
