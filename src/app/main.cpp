@@ -9,10 +9,10 @@
 
 #include "data/data_access.h"
 #include "jobs/job_windows_registration.h"
-#include "reports/report_windows_registration.h"
 #include "masters/master_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
+#include "reports/report_windows_registration.h"
 #include "shell/app_context.h"
 #include "shell/event_log.h"
 #include "shell/help_files.h"
