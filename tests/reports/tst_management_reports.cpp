@@ -278,6 +278,22 @@ private slots:
         QCOMPARE(bandTexts(document, "Summary").value(0), QString::number(jobs.size()) + " Jobs");
     }
 
+    // The Show condition's columns name the job's flags in every job query's joins.
+    void showFitsEveryJobQuery()
+    {
+        Firm app;
+        for (int index = 0; index < managementReportCount - 1; ++index) {
+            ReportRequest request = report(index);
+            request.show = 7; // Complaint: only the Durban invoice
+            request.docType = "Invoice";
+            request.start = QDate(2026, 3, 1);
+            request.end = QDate(2026, 3, 31);
+            const Document document = run(app, request);
+            QVERIFY2(!document.pages.isEmpty(), qPrintable(QString::number(index)));
+            QVERIFY2(detailRowCount(document) <= 1, qPrintable(QString::number(index)));
+        }
+    }
+
     // The typed filter is a parameter value, never SQL text; only Show changes the text.
     void filterStaysAParameter()
     {
