@@ -12,6 +12,7 @@
 #include "masters/master_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
+#include "reports/report_windows_registration.h"
 #include "shell/app_context.h"
 #include "shell/event_log.h"
 #include "shell/help_files.h"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
         registerMasterWindows(*mainWindow);
         registerStockWindows(*mainWindow);
         registerJobWindows(*mainWindow);
+        registerReportWindows(*mainWindow);
     } catch (...) {
         // Without the data module or the main window there is nothing to log in to.
         showCurrentException(messages);

@@ -3,6 +3,7 @@
 #include "platform/desktop_services.h"
 #include "reports/documents/job_documents.h"
 #include "reports/output/preview_window.h"
+#include "reports/report_summary.h"
 #include "shell/app_context.h"
 
 namespace kestrin {
@@ -23,14 +24,16 @@ template <typename Prepare> void preview(AppContext& context, QWidget* parent, P
 
 void showClientStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent,
-            [](DataAccess& data) { return reports::prepareClientStatement(data); });
+    preview(context, parent, [](DataAccess& data) {
+        return reports::prepareClientStatement(data, reports::summaryOnly());
+    });
 }
 
 void showInsurerStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent,
-            [](DataAccess& data) { return reports::prepareInsurerStatement(data); });
+    preview(context, parent, [](DataAccess& data) {
+        return reports::prepareInsurerStatement(data, reports::summaryOnly());
+    });
 }
 
 } // namespace kestrin
