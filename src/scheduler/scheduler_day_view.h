@@ -21,6 +21,8 @@ public:
 
     SchedulerModel* model() const { return m_model; }
     std::optional<EventKey> selected() const { return m_selected; }
+    // A move or resize is under way (the mouse is down on an event).
+    bool isDragging() const { return m_drag.has_value(); }
     void select(const std::optional<EventKey>& key);
 
     // Geometry in viewport coordinates, for the owner and for tests.
