@@ -72,8 +72,15 @@ void DateNavigator::refreshMonths()
         calendar->blockSignals(true);
         calendar->setDateRange(first, first.addMonths(1).addDays(-1));
         calendar->setCurrentPage(first.year(), first.month());
-        calendar->setSelectedDate(
-            m_selected >= first && m_selected < first.addMonths(1) ? m_selected : first);
+        const bool holdsSelection = m_selected >= first && m_selected < first.addMonths(1);
+        calendar->setSelectedDate(holdsSelection ? m_selected : first);
+        // A month without the selected day marks none of its days.
+        QPalette colours = palette();
+        if (!holdsSelection) {
+            colours.setColor(QPalette::Highlight, colours.color(QPalette::Base));
+            colours.setColor(QPalette::HighlightedText, colours.color(QPalette::Text));
+        }
+        calendar->setPalette(colours);
         calendar->blockSignals(false);
     }
 }

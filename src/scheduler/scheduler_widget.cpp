@@ -22,6 +22,8 @@ SchedulerWidget::SchedulerWidget(QWidget* parent)
     m_nextPage->setObjectName(QStringLiteral("btn_Next_Page"));
     m_nextPage->setArrowType(Qt::RightArrow);
     m_pageText->setObjectName(QStringLiteral("lbl_Page"));
+    m_pageText->setMinimumWidth(
+        m_pageText->fontMetrics().horizontalAdvance(QStringLiteral("Employees 000 - 000 of 000")));
 
     auto* pages = new QHBoxLayout;
     pages->addWidget(m_previousPage);
