@@ -2,11 +2,12 @@
 // jobs; with --picture it also saves what it painted.
 //
 //   build/bench/kestrin-bench-calendar [--events 100] [--employees 10] [--runs 9]
-//                                      [--picture FILE]
+//                                      [--picture FILE] [--reminder-picture FILE]
 
 #include "data/data_access.h"
 #include "data/database_creator.h"
 #include "jobs/calendar_window.h"
+#include "jobs/reminder_window.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
 #include "scheduler/scheduler_day_view.h"
@@ -142,6 +143,19 @@ int main(int argc, char** argv)
         << QString::number(paintMs, 'f', 1) << " ms (median of " << runs << ")\n";
     if (pictureAt > 0)
         picture.save(args.value(pictureAt + 1));
+    if (const qsizetype at = args.indexOf(u"--reminder-picture"_s); at > 0) {
+        // The first few jobs of the day ask to be reminded 15 minutes before they start.
+        data.db_Kestrin.executeImmediate(
+            data.tr_Default,
+            u"UPDATE TBL_JOB_CARD SET OPTIONS = 6, REMINDER = 15 WHERE JOB_CARD_ID < 104"_s);
+        data.commit();
+        struct AtEight : Clock {
+            QDateTime now() const override { return QDateTime(bookedDay, QTime(8, 0)); }
+        } clock;
+        ReminderService reminders(context, clock);
+        reminders.check();
+        reminders.window()->grab().save(args.value(at + 1));
+    }
     window.reset();
     data.shutdown();
     return 0;
