@@ -113,12 +113,15 @@ QList<CalendarEntry> calendarEntries(DataAccess& data)
     const int finish = calendar.field(QStringLiteral("ESTIMATED_TIME_FINISH")).index();
     const int caption = calendar.field(QStringLiteral("CAPTION")).index();
     const int location = calendar.field(QStringLiteral("FULL_ADDRESS")).index();
+    const int reminder = calendar.field(QStringLiteral("REMINDER")).index();
+    const int options = calendar.field(QStringLiteral("OPTIONS")).index();
     for (int row = 0; row < calendar.recordCount(); ++row)
         entries.append({calendar.rowValue(row, job).toLongLong(), calendar.rowValue(row, employee),
                         calendar.rowValue(row, start).toDateTime(),
                         calendar.rowValue(row, finish).toDateTime(),
                         calendar.rowValue(row, caption).toString(),
-                        calendar.rowValue(row, location).toString()});
+                        calendar.rowValue(row, location).toString(),
+                        calendar.rowValue(row, reminder), calendar.rowValue(row, options).toInt()});
     return entries;
 }
 

@@ -19,6 +19,8 @@ struct CalendarEntry {
     QDateTime finish; // ESTIMATED_TIME_FINISH
     QString caption;
     QString location;
+    QVariant reminder; // minutes before the start
+    int options = 0;   // the calendar's option bits; 4 asks for a reminder
 };
 
 // The events dt_Calendar holds now, in its order.
