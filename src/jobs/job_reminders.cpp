@@ -3,6 +3,7 @@
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "database/statement.h"
+#include "database/transaction.h"
 
 #include <QSettings>
 
@@ -77,14 +78,18 @@ QList<DueReminder> dueReminders(DataAccess& data, const QDateTime& now,
 
 void snoozeReminder(DataAccess& data, qint64 jobId, const QDateTime& until)
 {
-    data.commitUnit([&] {
-        db::Statement snooze(data.db_Kestrin, data.tr_Default,
-                             QStringLiteral("UPDATE TBL_JOB_CARD SET REMINDER_DATE = :UNTIL "
-                                            "WHERE JOB_CARD_ID = :JOB_CARD_ID"));
-        snooze.setParam(QStringLiteral("UNTIL"), until);
-        snooze.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
-        snooze.execute();
-    });
+    // A transaction of its own: a reminder pops up over whatever the user is doing, and
+    // committing the shared transaction here would make a job card's unsaved lines
+    // permanent behind the user's back.
+    db::Transaction own(data.db_Kestrin);
+    own.start();
+    db::Statement snooze(data.db_Kestrin, own,
+                         QStringLiteral("UPDATE TBL_JOB_CARD SET REMINDER_DATE = :UNTIL "
+                                        "WHERE JOB_CARD_ID = :JOB_CARD_ID"));
+    snooze.setParam(QStringLiteral("UNTIL"), until);
+    snooze.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
+    snooze.execute();
+    own.commit();
 }
 
 } // namespace kestrin

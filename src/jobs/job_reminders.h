@@ -42,7 +42,8 @@ public:
 QList<DueReminder> dueReminders(DataAccess& data, const QDateTime& now,
                                 const ReminderDismissals& dismissals);
 
-// Puts a job's reminder off until the given time for every workstation, committed at once.
+// Puts a job's reminder off until the given time for every workstation, committed at once
+// on its own, leaving the shared transaction's work as it is.
 void snoozeReminder(DataAccess& data, qint64 jobId, const QDateTime& until);
 
 } // namespace kestrin

@@ -126,6 +126,9 @@ private slots:
         clock.time = at(9, 16);
         service->check();
         QCOMPARE(shown(*service).size(), 1);
+        // A job card's line stored but not saved yet stays so.
+        run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, "
+                 "EMPLOYEE_ID) VALUES (9, 7, 1)");
 
         // Snoozed ten minutes: stored on the job, committed, quiet until then.
         service->window()->cbx_Snooze->setCurrentIndex(1);
@@ -134,6 +137,7 @@ private slots:
         app.data.tr_Default.rollbackRetaining();
         QCOMPARE(one(app, "SELECT REMINDER_DATE FROM TBL_JOB_CARD WHERE JOB_CARD_ID = 5"),
                  "2026/12/14 09:26:00");
+        QCOMPARE(one(app, "SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE"), "0");
         clock.time = at(9, 25);
         service->check();
         QCOMPARE(shown(*service), QStringList());
