@@ -9,6 +9,7 @@
 
 #include "data/data_access.h"
 #include "jobs/job_windows_registration.h"
+#include "jobs/reminder_window.h"
 #include "masters/master_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
@@ -129,7 +130,12 @@ int main(int argc, char** argv)
     }
     mainWindow->applyLogin(context->login.userType);
     mainWindow->showMaximized();
+    // Booked jobs remind while the program runs, whichever window is open.
+    const Clock clock;
+    auto reminders = std::make_unique<ReminderService>(*context, clock);
+    reminders->start();
     const int result = app.exec();
+    reminders.reset();
     mainWindow.reset();
     data->shutdown();
     return result;

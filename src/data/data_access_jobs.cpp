@@ -208,10 +208,9 @@ void DataAccess::setUpJobs()
     dt_Job_Card->setRefreshAfterPost(true);
     dt_Job_Card->setFiltered(true);
 
-    // The calendar: one row per open job and assigned employee. It carries every stored
-    // job column, so moving an event rewrites the job with the values it already has.
-    // EMPLOYEE_ID is the assigned employee's: dropping an event in another employee's
-    // column records that employee on the job.
+    // The calendar: one row per open job and assigned employee. EMPLOYEE_ID is the
+    // assigned employee's: dropping an event in another employee's column records that
+    // employee on the job.
     QStringList calendarJobColumns = names(jobCardColumns);
     calendarJobColumns.removeAll(u"EMPLOYEE_ID"_s);
     const QStringList calendarFrom = {
@@ -242,6 +241,19 @@ void DataAccess::setUpJobs()
                             .insertTakesKey = true,
                             .table = u"TBL_JOB_CARD"_s,
                             .key = u"JOB_CARD_ID"_s});
+    // A change writes the booking columns alone, by the job's number: the rest of a row
+    // read a while ago would undo what another workstation stored since (a conversion,
+    // a payment).
+    dt_Calendar->setModifySql(
+        u"UPDATE TBL_JOB_CARD SET BOOKED_TIME = :BOOKED_TIME, BOOKED_DATE = :BOOKED_DATE, "
+        u"ESTIMATED_TIME_FINISH = :ESTIMATED_TIME_FINISH, REMINDER = :REMINDER, "
+        u"REMINDER_DATE = :REMINDER_DATE, OPTIONS = :OPTIONS, EMPLOYEE_ID = :EMPLOYEE_ID "
+        u"WHERE JOB_CARD_ID = :OLD_JOB_CARD_ID"_s);
+    dt_Calendar->addHook(DatasetEvent::BeforePost, [](Dataset& row) {
+        const QDateTime booked = row.field(u"BOOKED_TIME"_s).value().toDateTime();
+        row.field(u"BOOKED_DATE"_s)
+            .setValue(booked.isValid() ? QVariant(booked.date()) : QVariant());
+    });
     // A job is listed once per employee: re-read the row of this employee.
     dt_Calendar->setRefreshSql(
         (calendarRow + QStringList{u"WHERE TBL_JOB_CARD.JOB_CARD_ID = :JOB_CARD_ID"_s,

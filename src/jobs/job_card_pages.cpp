@@ -248,12 +248,20 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     addRow(jobForm, QStringLiteral("Job Type"), client_ui::withEllipsis(m_jobType, newJobType),
            m_jobType);
     addRow(jobForm, QStringLiteral("Job Notes"), jobNotes);
-    addRow(jobForm, QStringLiteral("Booked Time"),
-           dateTimeField(jobGroup, m_job, "BOOKED_TIME",
-                         QStringLiteral("The date on which the job is scheduled for")));
-    addRow(jobForm, QStringLiteral("Approx. Finish Time"),
-           dateTimeField(jobGroup, m_job, "ESTIMATED_TIME_FINISH",
-                         QStringLiteral("The approximate finish time of the job")));
+    QDateTimeEdit* booked = dateTimeField(
+        jobGroup, m_job, "BOOKED_TIME", QStringLiteral("The date on which the job is scheduled for"));
+    QDateTimeEdit* finish = dateTimeField(jobGroup, m_job, "ESTIMATED_TIME_FINISH",
+                                          QStringLiteral("The approximate finish time of the job"));
+    // Leaving the booked time suggests the finish, replacing one typed before.
+    connect(booked, &QDateTimeEdit::editingFinished, this, [this, booked, finish] {
+        if (!m_job->isEditing() || booked->dateTime() == booked->minimumDateTime())
+            return;
+        const QDateTime suggested = estimatedFinishFor(booked->dateTime());
+        m_job->field(QStringLiteral("ESTIMATED_TIME_FINISH")).setValue(suggested);
+        finish->setDateTime(suggested);
+    });
+    addRow(jobForm, QStringLiteral("Booked Time"), booked);
+    addRow(jobForm, QStringLiteral("Approx. Finish Time"), finish);
     addRow(jobForm, QStringLiteral("Reminder (in minutes)"), m_reminder);
     addRow(jobForm, QStringLiteral("Policy No"),
            textField(jobGroup, m_job, "POLICY_NO",

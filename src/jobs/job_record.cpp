@@ -109,6 +109,9 @@ void cancelJobRecord(DataAccess& data)
             detail->close();
             detail->open();
         }
+    // New closed the calendar; a cancelled New stores nothing that would open it again.
+    if (!data.dt_Calendar->isActive())
+        data.dt_Calendar->open();
 }
 
 QString drawDocumentNumber(DataAccess& data, JobConversion conversion)

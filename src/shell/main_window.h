@@ -51,6 +51,7 @@ public:
 
     void setHelpGuidePath(const QString& path) { m_helpGuidePath = path; }
 
+    AppContext& context() const { return m_context; }
     QAction* action(const QString& name) const { return m_actions.value(name); }
     QMenu* menu(const QString& name) const { return m_menus.value(name); }
     NavigationBar* navigationBar() const { return m_navigation; }

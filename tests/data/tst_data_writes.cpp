@@ -233,7 +233,7 @@ private slots:
                 ++calls;
             }
         }
-        QCOMPARE(calls, 52);
+        QCOMPARE(calls, 51); // the calendar changes its booking columns by an UPDATE of its own
     }
 
     void insertModifyDelete_data()
@@ -419,6 +419,7 @@ private slots:
         QVariantMap expected = before;
         expected["BOOKED_TIME"] = moved;
         expected["ESTIMATED_TIME_FINISH"] = moved.addSecs(7200);
+        expected["BOOKED_DATE"] = moved.date();
         expected["EMPLOYEE_ID"] = lee; // the lane the event is in
         compareStored(data, "TBL_JOB_CARD", "JOB_CARD_ID", job, expected);
         QCOMPARE(calendar->value("EMPLOYEE_NAME").toString(), "Lee"); // re-read its own row

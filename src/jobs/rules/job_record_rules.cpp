@@ -90,6 +90,11 @@ QString zeroIfEmpty(const QString& text)
     return text.isEmpty() ? QStringLiteral("0") : text;
 }
 
+QDateTime estimatedFinishFor(const QDateTime& bookedTime)
+{
+    return bookedTime.isValid() ? bookedTime.addSecs(2 * 60 * 60) : QDateTime();
+}
+
 QDate bookedDateFrom(const QDateTime& bookedTime)
 {
     return bookedTime.isValid() ? bookedTime.date() : QDate();

@@ -94,6 +94,10 @@ QString zeroIfEmpty(const QString& text);
 // The day the job is booked for, kept beside the booked time for the date filters.
 QDate bookedDateFrom(const QDateTime& bookedTime);
 
+// A job is expected to take two hours: the finish a booked time suggests (invalid for
+// no booked time).
+QDateTime estimatedFinishFor(const QDateTime& bookedTime);
+
 enum class JobRecordState { New, Edited, AlreadyStored };
 QString jobAuditPhrase(JobRecordState state);
 
