@@ -15,6 +15,7 @@
 #include "query_timing.h"
 
 #include "data/data_access.h"
+#include "data/job_list_crew.h"
 #include "database/database_error.h"
 
 #include <QCoreApplication>
@@ -165,12 +166,19 @@ QString timeJobWindow(const QString& path)
         data.connectTo(embedded(path));
         data.openAll();
         resetPeakResident();
+        QStringList parts; // ms each dataset took
         QElapsedTimer timer;
         timer.start();
         for (Dataset* dataset :
              {data.qry_Job_Card, data.dt_Job_Card, data.dt_Images, data.qry_Job_Card_Inventory,
-              data.qry_Job_Card_Employee, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
+              data.qry_Job_Card_Employee, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory}) {
+            const double before = elapsedMs(timer);
             dataset->open();
+            if (dataset == data.qry_Job_Card) // as the window does: the crews of these jobs
+                limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
+            parts << QStringLiteral("%1 %2").arg(
+                dataset->name(), QString::number(elapsedMs(timer) - before, 'f', 0));
+        }
         data.rereadSettings();
         const double viewMs = elapsedMs(timer);
         const double viewPeak = peakResidentMb();
@@ -179,17 +187,20 @@ QString timeJobWindow(const QString& path)
         data.qry_Job_Card->close();
         data.qry_Job_Card->sql()[0] = QStringLiteral(" SELECT FIRST 100000");
         data.qry_Job_Card->open();
+        limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
         const int jobs = data.qry_Job_Card->recordCount();
         const double allMs = elapsedMs(timer);
         const double allPeak = peakResidentMb();
         data.shutdown();
         return QStringLiteral("  View Jobs:    %1 ms, peak resident %2 MB (goal <= 500 ms: %3)\n"
+                              "                (ms: %9)\n"
                               "  Show 100000:  %4 ms for %5 jobs, peak resident %6 MB "
                               "(goal <= 4000 ms: %7, <= 400 MB: %8)")
             .arg(QString::number(viewMs, 'f', 1), QString::number(viewPeak, 'f', 0),
                  goal(viewMs <= 500), QString::number(allMs, 'f', 1))
             .arg(jobs)
-            .arg(QString::number(allPeak, 'f', 0), goal(allMs <= 4000), goal(allPeak <= 400));
+            .arg(QString::number(allPeak, 'f', 0), goal(allMs <= 4000), goal(allPeak <= 400),
+                 parts.join(QStringLiteral(", ")));
     } catch (const db::DatabaseError& e) {
         return QStringLiteral("failed: ") + e.message();
     } catch (const std::exception& e) {
