@@ -1,5 +1,6 @@
 // kestrin-bench: how fast the shared datasets open on a firm of 100,000 jobs, measured
-// against Firebird's own isql running the same SQL on the same file.
+// against Firebird's own isql running the same SQL on the same file; and the login's
+// open-all, the job window's datasets and the memory each takes, beside their goals.
 //
 //   kestrin-bench                          data kept in build/bench-data
 //   kestrin-bench --data-dir /tmp/bench    elsewhere
@@ -10,9 +11,11 @@
 
 #include "bench_data.h"
 #include "isql_runner.h"
+#include "process_memory.h"
 #include "query_timing.h"
 
 #include "data/data_access.h"
+#include "data/job_list_crew.h"
 #include "database/database_error.h"
 
 #include <QCoreApplication>
@@ -20,6 +23,7 @@
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 
 using namespace kestrin;
@@ -47,6 +51,7 @@ struct Case {
     int runs = 31;
     QString sql;
     Timing ours, isqlCold, isqlRepeated;
+    double cacheMb = 0; // resident memory the open rows took at their peak
     // Executions added to an isql run to see its warm cost; one for the long query.
     int extraCopies() const { return fetchesEverything ? 1 : 3; }
 };
@@ -92,27 +97,110 @@ void measureOurs(std::vector<Case>& cases, DataAccess& data, const Options& opti
         if (!c.firstLine.isEmpty())
             dataset->sql()[0] = c.firstLine;
         c.sql = dataset->selectText();
+        const double before = residentMb();
+        resetPeakResident();
         c.ours = timeOpen(*dataset, c.runs);
+        c.cacheMb = std::max(0.0, peakResidentMb() - before);
         dataset->sql()[0] = original;
     }
 }
 
-// One run of the login's openAll(), for scale; some of its datasets are whole tables.
-QString timeLogin(DataAccess& data)
+QString goal(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("MISSED");
+}
+
+// The login as the program does it, in a fresh data module: attach, start the
+// transaction, open every login dataset. Rows that wait for their first use are not read.
+QString timeLogin(const QString& path)
 {
     try {
-        for (Dataset* dataset : data.datasets())
-            dataset->close();
+        resetPeakResident();
+        const double before = residentMb();
+        DataAccess data;
         QElapsedTimer timer;
         timer.start();
+        data.connectTo(embedded(path));
         data.openAll();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         qint64 rows = 0;
-        for (Dataset* dataset : data.datasets())
-            rows += dataset->isActive() ? dataset->recordCount() : 0;
-        return QStringLiteral("%1 ms for %2 rows in all (one run)")
+        int waiting = 0;
+        for (Dataset* dataset : data.datasets()) {
+            if (dataset->hasFetched())
+                rows += dataset->recordCount();
+            else if (dataset->isActive())
+                ++waiting;
+        }
+        const double after = residentMb();
+        const double peak = peakResidentMb();
+        data.shutdown();
+        return QStringLiteral("%1 ms for %2 rows, %3 datasets waiting for their first use "
+                              "(goal <= 1000 ms: %4)\n"
+                              "  resident %5 MB after it (%6 MB before), peak %7 MB "
+                              "(goal <= 150 MB after: %8)")
             .arg(QString::number(ms, 'f', 1))
-            .arg(rows);
+            .arg(rows)
+            .arg(waiting)
+            .arg(goal(ms <= 1000))
+            .arg(QString::number(after, 'f', 0), QString::number(before, 'f', 0),
+                 QString::number(peak, 'f', 0))
+            .arg(goal(after <= 150));
+    } catch (const db::DatabaseError& e) {
+        return QStringLiteral("failed: ") + e.message();
+    } catch (const std::exception& e) {
+        return QStringLiteral("failed: ") + QString::fromUtf8(e.what());
+    }
+}
+
+double elapsedMs(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// What View Jobs reads after login, and then "Show 100000": the window's datasets in the
+// order it opens them. The widgets' own work is not in these figures.
+QString timeJobWindow(const QString& path)
+{
+    try {
+        DataAccess data;
+        data.connectTo(embedded(path));
+        data.openAll();
+        resetPeakResident();
+        QStringList parts; // ms each dataset took
+        QElapsedTimer timer;
+        timer.start();
+        for (Dataset* dataset :
+             {data.qry_Job_Card, data.dt_Job_Card, data.dt_Images, data.qry_Job_Card_Inventory,
+              data.qry_Job_Card_Employee, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory}) {
+            const double before = elapsedMs(timer);
+            dataset->open();
+            if (dataset == data.qry_Job_Card) // as the window does: the crews of these jobs
+                limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
+            parts << QStringLiteral("%1 %2").arg(
+                dataset->name(), QString::number(elapsedMs(timer) - before, 'f', 0));
+        }
+        data.rereadSettings();
+        const double viewMs = elapsedMs(timer);
+        const double viewPeak = peakResidentMb();
+
+        timer.restart();
+        data.qry_Job_Card->close();
+        data.qry_Job_Card->sql()[0] = QStringLiteral(" SELECT FIRST 100000");
+        data.qry_Job_Card->open();
+        limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
+        const int jobs = data.qry_Job_Card->recordCount();
+        const double allMs = elapsedMs(timer);
+        const double allPeak = peakResidentMb();
+        data.shutdown();
+        return QStringLiteral("  View Jobs:    %1 ms, peak resident %2 MB (goal <= 500 ms: %3)\n"
+                              "                (ms: %9)\n"
+                              "  Show 100000:  %4 ms for %5 jobs, peak resident %6 MB "
+                              "(goal <= 4000 ms: %7, <= 400 MB: %8)")
+            .arg(QString::number(viewMs, 'f', 1), QString::number(viewPeak, 'f', 0),
+                 goal(viewMs <= 500), QString::number(allMs, 'f', 1))
+            .arg(jobs)
+            .arg(QString::number(allPeak, 'f', 0), goal(allMs <= 4000), goal(allPeak <= 400),
+                 parts.join(QStringLiteral(", ")));
     } catch (const db::DatabaseError& e) {
         return QStringLiteral("failed: ") + e.message();
     } catch (const std::exception& e) {
@@ -205,19 +293,21 @@ int main(int argc, char** argv)
 
         // Our layer first, then detach: the embedded engine lets one process at a time
         // open a file, and isql is another process.
-        QString login;
+        // The login first, while the process is as small as the program's is at login.
+        const QString login = timeLogin(firm.path);
+        const QString jobWindow = timeJobWindow(firm.path);
         {
             DataAccess data;
             connect(data, firm.path);
             measureOurs(cases, data, options);
-            if (!options.oursOnly)
-                login = timeLogin(data);
             data.shutdown();
         }
         if (options.oursOnly) {
+            out << "login and open-all: " << login << "\n" << jobWindow << "\n";
             for (const Case& c : cases)
                 out << c.label << ": " << c.ours.rows << " rows, " << ms(c.ours.medianMs)
-                    << " ms\n";
+                    << " ms, peak " << QString::number(c.cacheMb, 'f', 0)
+                    << " MB above the start\n";
             return 0;
         }
         Timing emptyFirst100;
@@ -301,7 +391,20 @@ int main(int argc, char** argv)
                 << " ms (goal: within a few milliseconds: " << (difference <= 5 ? "met" : "MISSED")
                 << ")\n";
         }
-        out << "\nFor scale, the login's openAll() on the same firm: " << login << "\n";
+        out << "\nLogin and open-all on the same firm: " << login << "\n"
+            << "The job window's datasets after it:\n"
+            << jobWindow << "\n";
+        out << "\nPeak resident memory of each open above the process before it:\n";
+        for (const Case& c : cases) {
+            const bool allJobs = c.label.endsWith(QLatin1String("FIRST 100000"));
+            out << QStringLiteral("  %1 %2 rows %3 MB")
+                       .arg(c.label, -26)
+                       .arg(c.ours.rows, 6)
+                       .arg(QString::number(c.cacheMb, 'f', 0), 5)
+                << (allJobs ? QStringLiteral("  (goal <= 150 MB: %1)").arg(goal(c.cacheMb <= 150))
+                            : QString())
+                << "\n";
+        }
     } catch (const db::DatabaseError& e) {
         err << "Benchmark failed: " << e.message() << "\n";
         return 1;

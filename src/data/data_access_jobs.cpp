@@ -306,7 +306,12 @@ void DataAccess::setUpJobs()
                        QStringList{u"TBL_EMPLOYEE.COMMISSION AS EMPLOYEE_COMMISSION"_s},
                    {u"TBL_JOB_CARD_EMPLOYEE"_s,
                     u"LEFT OUTER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD_EMPLOYEE.EMPLOYEE_ID = "
-                    u"TBL_EMPLOYEE.EMPLOYEE_ID)"_s}));
+                    u"TBL_EMPLOYEE.EMPLOYEE_ID)"_s}) +
+        // The job list reads only the crews of the jobs it shows (see limitCrewToListedJobs);
+        // without a range every assignment is read.
+        QStringList{u"WHERE TBL_JOB_CARD_EMPLOYEE.JOB_CARD_ID BETWEEN "
+                    u"COALESCE(CAST(:FIRST_JOB_CARD_ID AS BIGINT), 0) AND "
+                    u"COALESCE(CAST(:LAST_JOB_CARD_ID AS BIGINT), 9223372036854775807)"_s});
 
     const std::pair<const char*, const char*> crewLabels[] = {
         {"NAME", "Name"},   {"SURNAME", "Surname"},          {"COMMISSION", "Commission"},

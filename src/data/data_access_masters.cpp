@@ -222,16 +222,14 @@ void DataAccess::setUpMasters()
         [this] { return loadedTaxPercent(*dt_Settings); });
     qry_Job_Client->setMaster(qry_Client);
 
-    // Moving to another client reloads its jobs, then its geysers. The master links
-    // supply CLIENT_ID; the hook also re-opens them when dt_Client's re-open closed them.
-    dt_Job_Client->setMaster(dt_Client);
-    dt_Geyser->setMaster(dt_Client);
-    dt_Client->addHook(DatasetEvent::AfterScroll, [this](Dataset&) {
-        for (Dataset* detail : {dt_Job_Client, dt_Geyser}) {
-            detail->close();
-            detail->open();
-        }
-    });
+    // Moving to another client reloads its jobs, then its geysers, once each; a closed
+    // one is opened again too.
+    for (Dataset* detail : {dt_Job_Client, dt_Geyser}) {
+        detail->setMaster(dt_Client);
+        detail->setReopenWithMaster(true);
+    }
+    // Every client the firm ever had: read when a window first asks, not at login.
+    qry_Client->setFetchOnFirstUse(true);
 
     // Insurers
     const QStringList insurers =

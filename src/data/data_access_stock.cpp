@@ -140,6 +140,9 @@ void DataAccess::setUpStock()
     dt_Inv_Trans->setSql(allMovements);
     setWrites(dt_Inv_Trans, movementWrites(allMovements, {}));
     dt_Inv_Trans->setRefreshAfterPost(true);
+    // Every movement the firm ever made: read when a window first asks, not at login.
+    dt_Inv_Trans->setFetchOnFirstUse(true);
+    qry_Inv_Trans->setFetchOnFirstUse(true);
 
     qry_Inv_Trans->setSql(
         selectFrom(

@@ -1,10 +1,11 @@
 #include "dataset.h"
 
-#include "dataset_error.h"
 #include "database/connection.h"
 #include "database/database_error.h"
 #include "database/statement.h"
 #include "database/transaction.h"
+#include "dataset_error.h"
+#include "row_store.h"
 
 #include <algorithm>
 
@@ -20,15 +21,17 @@ QString RecordView::text(const QString& field) const
     return variantToText(value(field));
 }
 
-Dataset::Dataset(QString name, QObject* parent) : QObject(parent), m_name(std::move(name))
+Dataset::Dataset(QString name, QObject* parent)
+    : QObject(parent), m_name(std::move(name)), m_rows(std::make_unique<RowStore>())
 {
     setObjectName(m_name);
 }
 
 Dataset::~Dataset()
 {
-    for (auto& c : m_masterConnections)
-        disconnect(c);
+    setMaster(nullptr);
+    for (Dataset* detail : m_details)
+        detail->m_master = nullptr;
 }
 
 void Dataset::setDatabase(db::Connection* connection, db::Transaction* transaction)
@@ -66,8 +69,6 @@ Field& Dataset::defineField(const QString& name)
     if (Field* f = findField(name))
         return *f;
     m_fields.push_back(std::make_unique<Field>(this, name.toUpper(), int(m_fields.size())));
-    for (Record& r : m_records)
-        r.values.resize(m_fields.size());
     return *m_fields.back();
 }
 
@@ -159,7 +160,7 @@ void Dataset::bindFieldParams(db::Statement& statement, const Record& record, co
 void Dataset::readRow(db::Statement& statement, const std::vector<int>& columnToField,
                       Record& into)
 {
-    into.values.resize(m_fields.size());
+    into.values.assign(m_fields.size(), QVariant());
     for (size_t c = 0; c < columnToField.size(); ++c)
         into.values[size_t(columnToField[c])] = statement.value(int(c));
 }
@@ -183,9 +184,25 @@ void Dataset::calculate(Record& record)
 // ---------------------------------------------------------------------------------------
 // life cycle
 
-std::vector<Dataset::Record> Dataset::fetchRecords()
+db::Statement& Dataset::prepareSelect(std::vector<int>& columnToField)
 {
     db::Statement& select = statementFor(m_selectStatement, selectText());
+    columnToField.clear();
+    for (int c = 0; c < select.columnCount(); ++c) {
+        const db::ColumnInfo& column = select.column(c);
+        Field* f = findField(column.name);
+        if (!f)
+            f = &defineField(column.name);
+        f->setColumn(column);
+        columnToField.push_back(f->index());
+    }
+    return select;
+}
+
+std::unique_ptr<RowStore> Dataset::fetchRecords()
+{
+    std::vector<int> columnToField;
+    db::Statement& select = prepareSelect(columnToField);
     for (const QString& name : select.parameterNames()) {
         const Field* masterField = m_master ? m_master->findField(name) : nullptr;
         if (masterField)
@@ -195,40 +212,69 @@ std::vector<Dataset::Record> Dataset::fetchRecords()
     }
     select.open();
 
-    std::vector<int> columnToField;
-    for (int c = 0; c < select.columnCount(); ++c) {
-        const db::ColumnInfo& column = select.column(c);
-        Field* f = findField(column.name);
-        if (!f)
-            f = &defineField(column.name);
-        f->setColumn(column);
-        columnToField.push_back(f->index());
-    }
-
-    std::vector<Record> records;
+    auto rows = std::make_unique<RowStore>();
     try {
+        Record r;
         while (select.fetch()) {
-            Record r;
             readRow(select, columnToField, r);
-            records.push_back(std::move(r));
+            calculate(r);
+            rows->append(r.values);
         }
         select.close();
     } catch (...) {
         select.close();
         throw;
     }
-    for (Record& r : records)
-        calculate(r);
-    return records;
+    return rows;
+}
+
+// Waiting is only safe when nothing expects to hear about the first row at open.
+bool Dataset::canWaitForFirstUse() const
+{
+    const bool rowHooks = std::any_of(m_hooks.begin(), m_hooks.end(), [](const auto& h) {
+        return h.second.first == DatasetEvent::AfterOpen ||
+               h.second.first == DatasetEvent::AfterScroll;
+    });
+    // Each follower listens once; anyone else hears of the first row only at open.
+    if (rowHooks || receivers(SIGNAL(currentChanged(int))) > int(m_details.size()))
+        return false;
+    return std::all_of(m_details.begin(), m_details.end(),
+                       [](const Dataset* detail) { return detail->canWaitForFirstUse(); });
+}
+
+// The rows arrive as if they had been read at open: nobody has seen the dataset without
+// them, so there is nothing to announce.
+void Dataset::fetchPendingRows()
+{
+    m_fetchPending = false;
+    try {
+        m_rows = fetchRecords();
+    } catch (...) {
+        m_fetchPending = true;
+        throw;
+    }
+    rebuildVisible();
+    m_current = m_visible.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_visible.empty();
 }
 
 void Dataset::open()
 {
     if (isActive())
         return;
-    std::vector<Record> records = fetchRecords();
+    const bool masterWaits = m_master && m_master->m_fetchPending;
+    const bool wait = (m_fetchOnFirstUse || masterWaits) && canWaitForFirstUse();
+    std::unique_ptr<RowStore> rows;
+    if (wait) {
+        std::vector<int> columnToField;
+        prepareSelect(columnToField);
+        rows = std::make_unique<RowStore>();
+    } else {
+        rows = fetchRecords();
+    }
     emit structureAboutToChange();
-    m_records = std::move(records);
+    m_rows = std::move(rows);
     rebuildVisible();
     m_oldRecord.reset();
     m_modified = false;
@@ -236,19 +282,32 @@ void Dataset::open()
     m_current = m_visible.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_visible.empty();
+    m_fetchPending = wait;
     emit structureChanged();
     emit stateChanged(m_state);
+    if (wait) {
+        detailsFollowWaitingMaster();
+        return;
+    }
     runHooks(DatasetEvent::AfterOpen);
     setCurrent(m_current, true);
+}
+
+void Dataset::detailsFollowWaitingMaster()
+{
+    const auto details = m_details; // a detail's re-open may change the list
+    for (Dataset* detail : details)
+        detail->masterMoved();
 }
 
 void Dataset::close()
 {
     m_closedByMaster = false;
+    m_fetchPending = false;
     if (!isActive())
         return;
     emit structureAboutToChange();
-    m_records.clear();
+    m_rows->clear();
     m_visible.clear();
     m_oldRecord.reset();
     m_modified = false;
@@ -265,13 +324,15 @@ void Dataset::refresh()
         open();
         return;
     }
+    if (m_fetchPending)
+        return; // its first use reads the rows as they are then
     if (isEditing())
         throw DatasetError(QStringLiteral("%1: cannot refresh while a row is being edited")
                                .arg(m_name));
     const int position = m_current;
-    std::vector<Record> records = fetchRecords();
+    std::unique_ptr<RowStore> rows = fetchRecords();
     emit structureAboutToChange();
-    m_records = std::move(records);
+    m_rows = std::move(rows);
     rebuildVisible();
     emit structureChanged();
     setCurrent(std::min(position, recordCount() - 1), true);
@@ -280,16 +341,28 @@ void Dataset::refresh()
 // ---------------------------------------------------------------------------------------
 // navigation
 
-Dataset::Record* Dataset::currentRecord()
+int Dataset::currentRaw() const
 {
+    fetchIfPending();
     if (m_current < 0 || m_current >= int(m_visible.size()))
-        return nullptr;
-    return &m_records[size_t(m_visible[size_t(m_current)])];
+        return -1;
+    return m_visible[size_t(m_current)];
 }
 
-const Dataset::Record* Dataset::currentRecord() const
+Dataset::Record Dataset::currentRow() const
 {
-    return const_cast<Dataset*>(this)->currentRecord();
+    Record record;
+    const int raw = currentRaw();
+    record.values =
+        raw < 0 ? std::vector<QVariant>(m_fields.size()) : m_rows->row(raw, int(m_fields.size()));
+    return record;
+}
+
+void Dataset::storeCurrentRow(const Record& record)
+{
+    const int raw = currentRaw();
+    if (raw >= 0)
+        m_rows->setRow(raw, record.values);
 }
 
 void Dataset::setCurrent(int row, bool notify)
@@ -303,6 +376,7 @@ void Dataset::setCurrent(int row, bool notify)
 
 void Dataset::first()
 {
+    fetchIfPending();
     moveTo(0);
     m_bof = true;
     m_eof = m_visible.empty();
@@ -310,6 +384,7 @@ void Dataset::first()
 
 void Dataset::last()
 {
+    fetchIfPending();
     moveTo(recordCount() - 1);
     m_eof = true;
     m_bof = m_visible.empty();
@@ -317,6 +392,7 @@ void Dataset::last()
 
 void Dataset::next()
 {
+    fetchIfPending();
     if (m_current + 1 < recordCount()) {
         moveTo(m_current + 1);
         m_bof = false;
@@ -330,6 +406,7 @@ void Dataset::next()
 
 void Dataset::prior()
 {
+    fetchIfPending();
     if (m_current > 0) {
         moveTo(m_current - 1);
         m_bof = false;
@@ -343,6 +420,7 @@ void Dataset::prior()
 
 void Dataset::moveTo(int row)
 {
+    fetchIfPending();
     if (!isActive())
         throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
     if (isEditing())
@@ -362,6 +440,7 @@ void Dataset::gotoBookmark(int bookmark)
 
 bool Dataset::locate(const QString& fieldName, const QVariant& value)
 {
+    fetchIfPending();
     const int index = field(fieldName).index();
     const QString wanted = variantToText(value);
     for (int row = 0; row < recordCount(); ++row) {
@@ -379,6 +458,7 @@ bool Dataset::locate(const QString& fieldName, const QVariant& value)
 
 void Dataset::append()
 {
+    fetchIfPending();
     if (!isActive())
         throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
     if (isEditing())
@@ -386,8 +466,8 @@ void Dataset::append()
     emit structureAboutToChange();
     Record blank;
     blank.values.resize(m_fields.size());
-    m_records.push_back(blank);
-    m_visible.push_back(int(m_records.size()) - 1);
+    m_rows->append(blank.values);
+    m_visible.push_back(m_rows->size() - 1);
     m_oldRecord = blank;
     m_modified = false;
     m_current = int(m_visible.size()) - 1;
@@ -402,6 +482,7 @@ void Dataset::append()
 
 void Dataset::edit()
 {
+    fetchIfPending();
     if (isEditing())
         return;
     if (!isActive())
@@ -410,7 +491,7 @@ void Dataset::edit()
         throw DatasetError(
             QStringLiteral("Cannot perform this operation on an empty dataset"));
     runHooks(DatasetEvent::BeforeEdit);
-    m_oldRecord = *currentRecord();
+    m_oldRecord = currentRow();
     m_modified = false;
     setState(DatasetState::Edit);
 }
@@ -431,7 +512,7 @@ void Dataset::post()
     runHooks(DatasetEvent::BeforePost);
     checkRequired();
 
-    Record& record = *currentRecord();
+    Record record = currentRow();
     const bool inserting = m_state == DatasetState::Insert;
     const QString& sql = inserting ? m_insertSql : m_modifySql;
     if (sql.isEmpty())
@@ -456,6 +537,7 @@ void Dataset::post()
         reread.close();
     }
     calculate(record);
+    storeCurrentRow(record);
     m_oldRecord.reset();
     m_modified = false;
     setState(DatasetState::Browse);
@@ -465,6 +547,7 @@ void Dataset::post()
 
 void Dataset::cancel()
 {
+    fetchIfPending();
     if (!isEditing())
         return;
     if (m_state == DatasetState::Insert) {
@@ -477,7 +560,7 @@ void Dataset::cancel()
         emit stateChanged(m_state);
         setCurrent(std::min(m_current, recordCount() - 1), true);
     } else {
-        *currentRecord() = *m_oldRecord;
+        storeCurrentRow(*m_oldRecord);
         m_oldRecord.reset();
         m_modified = false;
         setState(DatasetState::Browse);
@@ -489,7 +572,7 @@ void Dataset::cancel()
 void Dataset::removeCurrentRecord()
 {
     const int raw = m_visible[size_t(m_current)];
-    m_records.erase(m_records.begin() + raw);
+    m_rows->erase(raw);
     m_visible.erase(m_visible.begin() + m_current);
     for (int& v : m_visible)
         if (v > raw)
@@ -498,6 +581,7 @@ void Dataset::removeCurrentRecord()
 
 void Dataset::deleteRecord()
 {
+    fetchIfPending();
     if (m_state == DatasetState::Insert) {
         cancel();
         return;
@@ -512,7 +596,7 @@ void Dataset::deleteRecord()
     runHooks(DatasetEvent::BeforeDelete);
     if (m_deleteSql.isEmpty())
         throw DatasetError(QStringLiteral("%1: cannot modify a read-only dataset").arg(m_name));
-    Record& record = *currentRecord();
+    const Record record = currentRow();
     db::Statement& remove = statementFor(m_deleteStatement, m_deleteSql);
     bindFieldParams(remove, record, &record);
     remove.execute();
@@ -532,9 +616,12 @@ void Dataset::setMaster(Dataset* master)
     for (auto& c : m_masterConnections)
         disconnect(c);
     m_masterConnections.clear();
+    if (m_master)
+        std::erase(m_master->m_details, this);
     m_master = master;
     if (!master)
         return;
+    master->m_details.push_back(this);
     m_masterConnections.push_back(
         connect(master, &Dataset::currentChanged, this, [this] { masterMoved(); }));
     m_masterConnections.push_back(connect(master, &Dataset::rowChanged, this, [this] {
@@ -562,7 +649,7 @@ void Dataset::setMaster(Dataset* master)
 void Dataset::masterMoved()
 {
     if (!isActive()) {
-        if (m_closedByMaster && m_master && m_master->isActive())
+        if ((m_closedByMaster || m_reopenWithMaster) && m_master && m_master->isActive())
             open();
         return;
     }
@@ -578,7 +665,7 @@ void Dataset::masterMoved()
 void Dataset::setFilter(Filter filter)
 {
     m_filter = std::move(filter);
-    if (isActive() && m_filtered) {
+    if (isActive() && m_filtered && !m_fetchPending) {
         emit structureAboutToChange();
         rebuildVisible();
         emit structureChanged();
@@ -593,7 +680,7 @@ void Dataset::setFiltered(bool on)
     if (isEditing())
         post();
     m_filtered = on;
-    if (isActive()) {
+    if (isActive() && !m_fetchPending) {
         emit structureAboutToChange();
         rebuildVisible();
         emit structureChanged();
@@ -604,8 +691,8 @@ void Dataset::setFiltered(bool on)
 void Dataset::rebuildVisible()
 {
     m_visible.clear();
-    m_visible.reserve(m_records.size());
-    for (int i = 0; i < int(m_records.size()); ++i)
+    m_visible.reserve(size_t(m_rows->size()));
+    for (int i = 0; i < m_rows->size(); ++i)
         if (!m_filtered || !m_filter || m_filter(RecordView(*this, i)))
             m_visible.push_back(i);
 }
@@ -619,20 +706,23 @@ QVariant Dataset::rowValue(int row, int fieldIndex) const
 
 QVariant Dataset::rawValue(int rawRow, int fieldIndex) const
 {
-    const auto& values = m_records.at(size_t(rawRow)).values;
-    return size_t(fieldIndex) < values.size() ? values[size_t(fieldIndex)] : QVariant();
+    fetchIfPending();
+    return m_rows->value(rawRow, fieldIndex);
 }
 
 QVariant Dataset::currentValue(int fieldIndex) const
 {
-    const Record* r = m_calcRecord ? m_calcRecord : currentRecord();
-    if (!r || size_t(fieldIndex) >= r->values.size())
-        return {};
-    return r->values[size_t(fieldIndex)];
+    if (m_calcRecord)
+        return size_t(fieldIndex) < m_calcRecord->values.size()
+                   ? m_calcRecord->values[size_t(fieldIndex)]
+                   : QVariant();
+    const int raw = currentRaw();
+    return raw < 0 ? QVariant() : m_rows->value(raw, fieldIndex);
 }
 
 QVariant Dataset::currentOldValue(int fieldIndex) const
 {
+    fetchIfPending();
     if (m_oldRecord && size_t(fieldIndex) < m_oldRecord->values.size())
         return m_oldRecord->values[size_t(fieldIndex)];
     return currentValue(fieldIndex);
@@ -652,11 +742,11 @@ void Dataset::setCurrentValue(int fieldIndex, const QVariant& value)
     if (f.isCalculated())
         throw DatasetError(QStringLiteral("Field '%1' cannot be modified").arg(f.label()),
                            f.name());
-    Record& record = *currentRecord();
-    record.values.resize(m_fields.size());
+    Record record = currentRow();
     record.values[size_t(fieldIndex)] = value;
     m_modified = true;
     calculate(record);
+    storeCurrentRow(record);
     emit fieldChanged(&f);
     emit rowChanged(m_current);
 }

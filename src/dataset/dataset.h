@@ -20,6 +20,8 @@ class Transaction;
 class Statement;
 } // namespace db
 
+class RowStore;
+
 enum class DatasetState { Inactive, Browse, Edit, Insert };
 
 enum class DatasetEvent {
@@ -94,6 +96,8 @@ public:
     // and opens again when the master does.
     void setMaster(Dataset* master);
     Dataset* master() const { return m_master; }
+    // Opens again on every move of the master, even after it was closed on purpose.
+    void setReopenWithMaster(bool on) { m_reopenWithMaster = on; }
 
     // --- fields ------------------------------------------------------------------------
     // Declares a field before the first open, to give it a label, a mask or a required mark.
@@ -107,6 +111,14 @@ public:
     QVariant value(const QString& name) const { return field(name).value(); }
 
     // --- life cycle ----------------------------------------------------------------------
+    // A dataset that reads its rows on first use: open() only prepares the select and
+    // learns its fields; the rows are read when something first asks for one (a count, a
+    // value, a move, an edit). Meant for lists that grow with the firm and that few
+    // windows show, so that opening everything at login stays quick.
+    void setFetchOnFirstUse(bool on) { m_fetchOnFirstUse = on; }
+    bool fetchOnFirstUse() const { return m_fetchOnFirstUse; }
+    // Open, and its rows are in the cache (false while they wait for their first use).
+    bool hasFetched() const { return isActive() && !m_fetchPending; }
     void open();
     void close();
     bool isActive() const { return m_state != DatasetState::Inactive; }
@@ -119,18 +131,34 @@ public:
     }
 
     // --- navigation (positions count visible rows, from 0) ---------------------------------
-    int recordCount() const { return int(m_visible.size()); }
-    bool isEmpty() const { return m_visible.empty(); }
-    int recNo() const { return m_current; }
-    bool bof() const { return m_bof; }
-    bool eof() const { return m_eof; }
+    int recordCount() const
+    {
+        fetchIfPending();
+        return int(m_visible.size());
+    }
+    bool isEmpty() const { return recordCount() == 0; }
+    int recNo() const
+    {
+        fetchIfPending();
+        return m_current;
+    }
+    bool bof() const
+    {
+        fetchIfPending();
+        return m_bof;
+    }
+    bool eof() const
+    {
+        fetchIfPending();
+        return m_eof;
+    }
     void first();
     void last();
     void next();
     void prior();
     // Moving while editing posts the row first, as data-aware lists do.
     void moveTo(int row);
-    int bookmark() const { return m_current; }
+    int bookmark() const { return recNo(); }
     void gotoBookmark(int bookmark);
     bool locate(const QString& fieldName, const QVariant& value);
 
@@ -174,18 +202,31 @@ private:
         std::vector<QVariant> values;
     };
 
+    void fetchIfPending() const
+    {
+        if (m_fetchPending)
+            const_cast<Dataset*>(this)->fetchPendingRows();
+    }
+    void fetchPendingRows();
+    bool canWaitForFirstUse() const;
     void runHooks(DatasetEvent event);
     void setState(DatasetState state);
     db::Statement& statementFor(std::unique_ptr<db::Statement>& slot, const QString& sql);
     void bindFieldParams(db::Statement& statement, const Record& record, const Record* old);
-    std::vector<Record> fetchRecords();
+    std::unique_ptr<RowStore> fetchRecords();
+    // Prepares the select and maps its columns to fields (defining any not yet known).
+    db::Statement& prepareSelect(std::vector<int>& columnToField);
     void readRow(db::Statement& statement, const std::vector<int>& columnToField, Record& into);
     void calculate(Record& record);
     void rebuildVisible();
     void setCurrent(int row, bool notify);
     void masterMoved();
-    Record* currentRecord();
-    const Record* currentRecord() const;
+    // Raw index of the current row; -1 when there is none.
+    int currentRaw() const;
+    Record currentRow() const;
+    void storeCurrentRow(const Record& record);
+    // A master that waits for its first use has its followers wait with it.
+    void detailsFollowWaitingMaster();
     void checkRequired();
     // Drops the current row from the cache (the caller announces the change).
     void removeCurrentRecord();
@@ -201,9 +242,13 @@ private:
     Dataset* m_master = nullptr;
     std::vector<QMetaObject::Connection> m_masterConnections;
     bool m_closedByMaster = false;
+    bool m_fetchOnFirstUse = false;
+    bool m_reopenWithMaster = false;
+    bool m_fetchPending = false; // open, rows not read yet
 
     std::vector<std::unique_ptr<Field>> m_fields;
-    std::vector<Record> m_records;
+    std::unique_ptr<RowStore> m_rows;
+    std::vector<Dataset*> m_details; // datasets whose master this is
     std::vector<int> m_visible; // raw indices of rows that pass the filter
     int m_current = -1;
     bool m_bof = true;

@@ -31,6 +31,7 @@ DatasetModel::DatasetModel(Dataset* dataset, const QStringList& fieldNames, QObj
             m_resetting = true;
             beginResetModel();
         }
+        m_columnsForFields = -1; // visibility may change with the fields' columns
     });
     connect(dataset, &Dataset::structureChanged, this, [this] {
         if (m_resetting) {
@@ -48,12 +49,17 @@ void DatasetModel::setFieldNames(const QStringList& fieldNames)
 {
     beginResetModel();
     m_fieldNames = fieldNames;
+    m_columnsForFields = -1;
     endResetModel();
 }
 
-QList<int> DatasetModel::fieldIndexes() const
+const QList<int>& DatasetModel::fieldIndexes() const
 {
-    QList<int> indexes;
+    if (m_columnsForFields == m_dataset->fieldCount())
+        return m_columns;
+    QList<int>& indexes = m_columns;
+    indexes.clear();
+    m_columnsForFields = m_dataset->fieldCount();
     if (m_fieldNames.isEmpty()) {
         for (int i = 0; i < m_dataset->fieldCount(); ++i)
             if (m_dataset->fieldAt(i).isVisible())
@@ -63,12 +69,12 @@ QList<int> DatasetModel::fieldIndexes() const
             if (const Field* f = m_dataset->findField(name))
                 indexes << f->index();
     }
-    return indexes;
+    return m_columns;
 }
 
 QString DatasetModel::fieldNameAt(int column) const
 {
-    const QList<int> indexes = fieldIndexes();
+    const QList<int>& indexes = fieldIndexes();
     return column >= 0 && column < indexes.size() ? m_dataset->fieldAt(indexes[column]).name()
                                                   : QString();
 }
@@ -114,7 +120,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
         return {};
     if (orientation == Qt::Vertical)
         return section + 1;
-    const QList<int> indexes = fieldIndexes();
+    const QList<int>& indexes = fieldIndexes();
     if (section < 0 || section >= indexes.size())
         return {};
     return m_dataset->fieldAt(indexes[section]).label();

@@ -35,12 +35,16 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
 
 private:
-    QList<int> fieldIndexes() const;
+    // The dataset's field index of each column; worked out again after the dataset's
+    // fields change, not on every call.
+    const QList<int>& fieldIndexes() const;
 
     Dataset* m_dataset;
     QStringList m_fieldNames;
     bool m_editable = false;
     bool m_resetting = false;
+    mutable QList<int> m_columns;
+    mutable int m_columnsForFields = -1; // field count m_columns was worked out for
 };
 
 } // namespace kestrin

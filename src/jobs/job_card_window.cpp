@@ -10,6 +10,7 @@
 #include "job_totals.h"
 
 #include "data/data_access.h"
+#include "data/job_list_crew.h"
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
@@ -92,7 +93,11 @@ Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
     createToolBar();
 
     DataAccess& data = context.data;
-    // What the window shows must be open before its widgets bind to it.
+    // What the window shows must be open before its widgets bind to it; the list's crews
+    // are those of the jobs it shows.
+    if (!data.qry_Job_Card->isActive())
+        data.qry_Job_Card->open();
+    limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
     for (Dataset* dataset : {data.qry_Job_Card, data.dt_Job_Card, data.dt_Images,
                              data.qry_Job_Card_Inventory, data.qry_Job_Card_Employee,
                              data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})

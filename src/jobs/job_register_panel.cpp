@@ -3,6 +3,7 @@
 #include "job_register.h"
 
 #include "data/data_access.h"
+#include "data/job_list_crew.h"
 #include "dataset/dataset.h"
 #include "grid/data_grid.h"
 #include "platform/icons.h"
@@ -171,6 +172,10 @@ JobRegisterPanel::JobRegisterPanel(AppContext& context, QWidget* parent)
       m_crew(context.data.qry_Job_Card_Employee)
 {
     setObjectName(QStringLiteral("ts_Cases"));
+    // However the list was read (filter, row limit, refresh), the crews follow it.
+    limitCrewToListedJobs(*m_jobs, *m_crew);
+    connect(m_jobs, &Dataset::structureChanged, this,
+            [this] { limitCrewToListedJobs(*m_jobs, *m_crew); });
     createGrid();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(createFilterGroup());

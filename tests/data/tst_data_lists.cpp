@@ -1,10 +1,13 @@
 // The lists: the job list's line layout that its filters rely on, the row limits, and
 // the calendar's one row per crew member.
 
+#include "data/job_list_crew.h"
 #include "data_test_support.h"
 #include "support/test_main.h"
 
 #include <QTest>
+
+#include <algorithm>
 
 using namespace kestrin;
 using namespace kestrin::test;
@@ -190,6 +193,55 @@ private slots:
         QVERIFY(data.qry_Job_Card->locate("JOB_CARD_ID", alone));
         QCOMPARE(data.qry_Job_Card->value("EMPLOYEE_COUNT").toInt(), 0);
         QVERIFY(data.qry_Job_Card->value("EMPLOYEE_NAME").isNull());
+    }
+    // The job list's crews are those of the jobs it holds; a list of other jobs reads
+    // them again, and a list of none keeps what was read.
+    void crewFollowsTheJobsListed()
+    {
+        DataAccess& data = *m_data;
+        const int client = insertRow(data, "TBL_CLIENT", "CLIENT_ID", "GEN_CLIENT_ID");
+        const int sam = insertRow(data, "TBL_EMPLOYEE", "EMPLOYEE_ID", "GEN_EMPLOYEE_ID",
+                                  {{"NAME", "Sam"}, {"SURNAME", "Dube"}});
+        QList<int> jobs;
+        for (int i = 0; i < 5; ++i) {
+            jobs << insertRow(data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID",
+                              {{"CLIENT_ID", client}, {"INSURER_ID", 1}});
+            insertRow(data, "TBL_JOB_CARD_EMPLOYEE", "JOB_CARD_EMPLOYEE_ID",
+                      "GEN_JOB_CARD_EMPLOYEE_ID",
+                      {{"JOB_CARD_ID", jobs.last()}, {"EMPLOYEE_ID", sam}});
+        }
+        Dataset& list = *data.qry_Job_Card;
+        Dataset& crew = *data.qry_Job_Card_Employee;
+        const auto crewJobs = [&crew] {
+            QList<int> ids;
+            for (int row = 0; row < crew.recordCount(); ++row)
+                ids << crew.rowValue(row, crew.field("JOB_CARD_ID").index()).toInt();
+            std::sort(ids.begin(), ids.end());
+            return ids;
+        };
+        crew.open();
+        QCOMPARE(crewJobs(), jobs); // no list yet: every crew
+
+        list.sql()[0] = " SELECT FIRST 2";
+        list.open();
+        limitCrewToListedJobs(list, crew);
+        QCOMPARE(crewJobs(), jobs.mid(3)); // the newest two
+
+        list.close();
+        list.sql()[0] = " SELECT FIRST 100";
+        list.sql().insert(list.sql().indexOf("ORDER BY"),
+                          QString("WHERE TBL_JOB_CARD.JOB_CARD_ID = %1").arg(jobs[1]));
+        list.open();
+        limitCrewToListedJobs(list, crew);
+        QCOMPARE(crewJobs(), QList<int>{jobs[1]});
+
+        list.close();
+        list.sql()[list.sql().indexOf(
+            QString("WHERE TBL_JOB_CARD.JOB_CARD_ID = %1").arg(jobs[1]))] =
+            "WHERE TBL_JOB_CARD.JOB_CARD_ID < 0";
+        list.open();
+        limitCrewToListedJobs(list, crew);
+        QCOMPARE(crewJobs(), QList<int>{jobs[1]});
     }
 };
 

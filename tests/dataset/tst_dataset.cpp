@@ -257,6 +257,102 @@ private slots:
         QVERIFY(fx.cityNames().contains("Bee"));
     }
 
+    // A dataset that reads its rows on first use answers every question as one that read
+    // them at open, whatever the first question is.
+    void rowsReadOnFirstUse_data()
+    {
+        QTest::addColumn<QString>("firstUse");
+        for (const char* use :
+             {"count", "value", "walk", "locate", "filter", "append", "edit", "delete", "refresh"})
+            QTest::newRow(use) << QString(use);
+    }
+    void rowsReadOnFirstUse()
+    {
+        QFETCH(QString, firstUse);
+        const auto use = [&firstUse](Dataset& cities) -> QString {
+            if (firstUse == "count")
+                return QString::number(cities.recordCount());
+            if (firstUse == "value")
+                return cities.field("CITY").asString();
+            if (firstUse == "walk") {
+                QStringList walked;
+                for (cities.first(); !cities.eof(); cities.next())
+                    walked << cities.field("CITY").asString();
+                return walked.join(',');
+            }
+            if (firstUse == "locate")
+                return cities.locate("CITY", "Paarl") ? cities.field("SHOUTED").asString() : "-";
+            if (firstUse == "filter") {
+                cities.setFilter([](const RecordView& row) { return row.text("CITY") != "Paarl"; });
+                cities.setFiltered(true);
+                return QString::number(cities.recordCount()) + cities.field("CITY").asString();
+            }
+            if (firstUse == "append") {
+                cities.append();
+                cities.field("CITY").setAsString("Wolseley");
+                cities.post();
+                return QString::number(cities.recNo()) + '/' +
+                       QString::number(cities.recordCount());
+            }
+            if (firstUse == "edit") {
+                cities.last();
+                cities.edit();
+                return cities.field("CITY").oldValue().toString();
+            }
+            if (firstUse == "delete") {
+                cities.moveTo(1);
+                cities.deleteRecord();
+                return QString::number(cities.recordCount()) + cities.field("CITY").asString();
+            }
+            cities.refresh();
+            return QString::number(cities.recordCount()) + cities.field("CITY").asString();
+        };
+        // Each on a database of its own, as writes are among the first uses.
+        const auto answer = [&use](bool wait) {
+            test::DatasetFixture fx;
+            for (const char* c : {"Ceres", "Paarl", "Bellville"})
+                fx.run(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
+            auto cities = fx.cities();
+            cities->setFetchOnFirstUse(wait);
+            cities->open();
+            if (cities->hasFetched() == wait)
+                return QString("read at open: %1").arg(cities->hasFetched());
+            if (cities->field("CITY").label() != "City") // fields are known at open
+                return QString("no fields");
+            const QString first = use(*cities);
+            return QString("%1 bof %2 eof %3 %4")
+                .arg(first)
+                .arg(cities->bof())
+                .arg(cities->eof())
+                .arg(fx.cityNames().join(','));
+        };
+        QCOMPARE(answer(true), answer(false));
+    }
+
+    void readingOnFirstUseWaitsUntilThen()
+    {
+        test::DatasetFixture fx;
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        auto cities = fx.cities();
+        cities->setFetchOnFirstUse(true);
+        cities->open();
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Tulbagh')"); // stored after the open
+        cities->refresh();                               // nothing read yet: nothing to read again
+        QVERIFY(!cities->hasFetched());
+        QCOMPARE(cities->recordCount(), 2);
+        cities->close();
+        QVERIFY(!cities->isActive());
+
+        // A dataset that tells others about its first row reads it at open.
+        auto followed = fx.cities();
+        followed->setFetchOnFirstUse(true);
+        int scrolls = 0;
+        followed->addHook(DatasetEvent::AfterScroll, [&scrolls](Dataset&) { ++scrolls; });
+        followed->open();
+        QVERIFY(followed->hasFetched());
+        QCOMPARE(scrolls, 1);
+    }
+
     void displayMasks_data()
     {
         QTest::addColumn<QString>("mask");

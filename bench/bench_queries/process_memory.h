@@ -1,0 +1,11 @@
+#pragma once
+
+namespace kestrin::bench {
+
+// Resident memory of this process in MB, now and at its peak (Linux /proc; 0 elsewhere).
+double residentMb();
+double peakResidentMb();
+// Starts a new peak from the current resident size, so that one step's peak can be read.
+void resetPeakResident();
+
+} // namespace kestrin::bench
