@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libsodium-dev
-    qt6-svg-dev libxlsxwriter-dev fonts-liberation2 poppler-utils
+    qt6-svg-dev libxlsxwriter-dev fonts-liberation2 poppler-utils unzip
     xvfb xauth oxygen-icon-theme
 )
 
