@@ -1,5 +1,6 @@
 #include "workstation_settings.h"
 
+#include <QFileInfo>
 #include <QSettings>
 
 #include <memory>
@@ -44,6 +45,20 @@ db::ConnectionParams WorkstationSettings::databaseCredentials(const WorkstationS
     p.user = settings.dbUser;
     p.password = settings.dbPassword;
     return p;
+}
+
+db::ConnectionParams toolConnectionParams(const QString& target)
+{
+    db::ConnectionParams params =
+        WorkstationSettings::databaseCredentials(WorkstationSettings::load());
+    const qsizetype colon = target.indexOf(u':');
+    if (colon > 1) {
+        params.host = target.left(colon);
+        params.path = target.mid(colon + 1);
+    } else {
+        params.path = QFileInfo(target).absoluteFilePath();
+    }
+    return params;
 }
 
 } // namespace kestrin

@@ -24,6 +24,10 @@ struct WorkstationSettings {
     static db::ConnectionParams databaseCredentials(const WorkstationSettings& settings);
 };
 
+// A command-line tool's "[host:]path" with this workstation's database account; a bare
+// path (a drive letter's colon included) is a file for the embedded engine.
+db::ConnectionParams toolConnectionParams(const QString& target);
+
 // Software\Kestrin of the current user (the registry on Windows, a file elsewhere).
 QSettings* newKestrinSettings();
 

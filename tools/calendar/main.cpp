@@ -63,21 +63,6 @@ std::optional<Request> parse(QStringList args)
     return request;
 }
 
-db::ConnectionParams connectionFor(const QString& database)
-{
-    db::ConnectionParams params =
-        WorkstationSettings::databaseCredentials(WorkstationSettings::load());
-    // A drive letter ("C:\...") is a path, not a host.
-    const qsizetype colon = database.indexOf(u':');
-    if (colon > 1) {
-        params.host = database.left(colon);
-        params.path = database.mid(colon + 1);
-    } else {
-        params.path = QFileInfo(database).absoluteFilePath();
-    }
-    return params;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +76,7 @@ int main(int argc, char** argv)
                "[--from YYYY-MM-DD --to YYYY-MM-DD]\n";
         return 2;
     }
-    const db::ConnectionParams params = connectionFor(request->database);
+    const db::ConnectionParams params = toolConnectionParams(request->database);
     DataAccess data;
     try {
         data.connectTo(params);

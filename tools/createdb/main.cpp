@@ -25,17 +25,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    kestrin::db::ConnectionParams params =
-        kestrin::WorkstationSettings::databaseCredentials(kestrin::WorkstationSettings::load());
-    const QString target = args[0];
-    // A drive letter ("C:\...") is a path, not a host.
-    const qsizetype colon = target.indexOf(u':');
-    if (colon > 1) {
-        params.host = target.left(colon);
-        params.path = target.mid(colon + 1);
-    } else {
-        params.path = QFileInfo(target).absoluteFilePath();
-    }
+    const kestrin::db::ConnectionParams params = kestrin::toolConnectionParams(args[0]);
 
     if (params.host.isEmpty() && QFileInfo::exists(params.path)) {
         if (ifMissing) {

@@ -64,21 +64,6 @@ std::optional<Request> parse(QStringList args)
     return request;
 }
 
-db::ConnectionParams connectionFor(const QString& database)
-{
-    db::ConnectionParams params =
-        WorkstationSettings::databaseCredentials(WorkstationSettings::load());
-    // A drive letter ("C:\...") is a path, not a host.
-    const qsizetype colon = database.indexOf(u':');
-    if (colon > 1) {
-        params.host = database.left(colon);
-        params.path = database.mid(colon + 1);
-    } else {
-        params.path = QFileInfo(database).absoluteFilePath();
-    }
-    return params;
-}
-
 // A refusal with its reason, for the caller to print.
 struct Refused {
     QString reason;
@@ -164,7 +149,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    const db::ConnectionParams params = connectionFor(request->database);
+    const db::ConnectionParams params = toolConnectionParams(request->database);
     DataAccess data;
     try {
         data.connectTo(params);

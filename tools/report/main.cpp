@@ -22,25 +22,6 @@
 using namespace kestrin;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-db::ConnectionParams connectionFor(const QString& database)
-{
-    db::ConnectionParams params =
-        WorkstationSettings::databaseCredentials(WorkstationSettings::load());
-    // A drive letter ("C:\...") is a path, not a host.
-    const qsizetype colon = database.indexOf(u':');
-    if (colon > 1) {
-        params.host = database.left(colon);
-        params.path = database.mid(colon + 1);
-    } else {
-        params.path = QFileInfo(database).absoluteFilePath();
-    }
-    return params;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     // A batch tool: no window system needed for fonts and files.
@@ -57,7 +38,7 @@ int main(int argc, char** argv)
     }
     const reports::ReportCommand& command = *parsed.command;
 
-    const db::ConnectionParams params = connectionFor(command.database);
+    const db::ConnectionParams params = toolConnectionParams(command.database);
     DataAccess data;
     try {
         data.connectTo(params);
