@@ -8,6 +8,7 @@ packages=(
     firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-utils firebird3.0-server
     libsodium-dev
     qt6-svg-dev libxlsxwriter-dev fonts-liberation2 poppler-utils unzip
+    libvmime-dev libzip-dev python3-aiosmtpd desktop-file-utils
     xvfb xauth oxygen-icon-theme
 )
 
