@@ -7,10 +7,12 @@
 //                       standard input, for unattended starts; a wrong password stops at
 //                       the login window as when typed
 
+#include "administration/administration_windows.h"
 #include "data/data_access.h"
 #include "jobs/job_windows_registration.h"
 #include "jobs/reminder_window.h"
 #include "masters/master_windows.h"
+#include "messaging/messaging_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
 #include "reports/report_windows_registration.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv)
         registerStockWindows(*mainWindow);
         registerJobWindows(*mainWindow);
         registerReportWindows(*mainWindow);
+        registerMessagingWindows(*mainWindow);
+        registerAdministrationWindows(*mainWindow);
     } catch (...) {
         // Without the data module or the main window there is nothing to log in to.
         showCurrentException(messages);
