@@ -15,6 +15,7 @@
 #include "messaging/messaging_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
+#include "platform/termination_signal.h"
 #include "reports/report_windows_registration.h"
 #include "shell/app_context.h"
 #include "shell/event_log.h"
@@ -23,7 +24,6 @@
 #include "shell/main_window.h"
 #include "shell/shell_resources.h"
 #include "shell/splash_screen.h"
-#include "shell/termination_signal.h"
 #include "stock/stock_windows_registration.h"
 
 #include <QAction>

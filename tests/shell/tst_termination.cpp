@@ -4,8 +4,8 @@
 #include "database/statement.h"
 #include "masters/lookup_window.h"
 #include "masters/master_windows.h"
+#include "platform/termination_signal.h"
 #include "shell/main_window.h"
-#include "shell/termination_signal.h"
 #include "support/app_fixture.h"
 #include "support/test_main.h"
 
@@ -43,6 +43,9 @@ class TestTermination : public QObject {
 private slots:
     void signalCancelsThePendingEdit()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows ends a program through its window messages, not a signal");
+#endif
         try {
             test::AppFixture app;
             Tfrm_Main main(app.context);
@@ -75,6 +78,9 @@ private slots:
     // database opens again afterwards.
     void signalEndsTheProgram()
     {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows ends a program through its window messages, not a signal");
+#endif
         try {
             test::TestDatabase file;
             QTemporaryDir home;

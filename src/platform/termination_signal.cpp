@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 
+#ifdef Q_OS_UNIX
+
 #include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
@@ -70,3 +72,17 @@ void TerminationSignal::drain()
 }
 
 } // namespace kestrin
+
+#else // no POSIX signals: nothing to install
+
+namespace kestrin {
+
+TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent) {}
+
+TerminationSignal::~TerminationSignal() = default;
+
+void TerminationSignal::drain() {}
+
+} // namespace kestrin
+
+#endif
