@@ -452,6 +452,12 @@ CREATE TABLE TBL_RETURN (
     CONSTRAINT PK_TBL_RETURN PRIMARY KEY (RETURN_ID)
 );
 
+-- The version of this structure, one row. kestrin-createdb --upgrade brings a database
+-- made by an earlier version up to the program's, step by step.
+CREATE TABLE TBL_SCHEMA_VERSION (
+    SCHEMA_VERSION  INTEGER NOT NULL
+);
+
 /* ------------------------------------------------------------------ */
 /* Generators                                                         */
 /* ------------------------------------------------------------------ */
@@ -1702,6 +1708,9 @@ INSERT INTO TBL_SETTINGS (SETTINGS_ID, COMPANY, QUOTE_LETTER, INVOICE_LETTER, TA
                           DATABASE_VERSION, OUTSURANCE, UNIT_BOOK_IN)
 VALUES (NEXT VALUE FOR GEN_SETTINGS_ID, 'Kestrin Plumbing', 'Q', 'INV', 15.00,
         '2.4.5.2', 'No', 'No');
+
+-- Keep in step with the last step of the program's schema upgrade.
+INSERT INTO TBL_SCHEMA_VERSION (SCHEMA_VERSION) VALUES (2);
 
 -- First login: Admin, password qorvu (the login window hints at these).
 INSERT INTO TBL_USER (USER_ID, USER_NAME, USER_PASSWORD, USER_TYPE)

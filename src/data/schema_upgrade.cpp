@@ -1,0 +1,123 @@
+#include "schema_upgrade.h"
+
+#include "database/statement.h"
+#include "database/transaction.h"
+
+#include <QVariantMap>
+
+#include <stdexcept>
+
+namespace kestrin {
+
+namespace {
+
+bool anyRow(db::Connection& connection, db::Transaction& transaction, const QString& sql,
+            const QVariantMap& params)
+{
+    db::Statement statement(connection, transaction, sql);
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        statement.setParam(it.key(), it.value());
+    statement.open();
+    const bool found = statement.fetch();
+    statement.close();
+    return found;
+}
+
+void recordVersion(db::Connection& connection, int version)
+{
+    db::Transaction transaction(connection);
+    transaction.start();
+    db::Statement update(connection, transaction,
+                         QStringLiteral("UPDATE TBL_SCHEMA_VERSION SET SCHEMA_VERSION = :VERSION"));
+    update.setParam(QStringLiteral("VERSION"), version);
+    update.execute();
+    // The first step makes the table; its row comes with the first version recorded.
+    if (!anyRow(connection, transaction,
+                QStringLiteral("SELECT 1 FROM TBL_SCHEMA_VERSION"), {})) {
+        db::Statement insert(connection, transaction,
+                             QStringLiteral("INSERT INTO TBL_SCHEMA_VERSION (SCHEMA_VERSION) "
+                                            "VALUES (:VERSION)"));
+        insert.setParam(QStringLiteral("VERSION"), version);
+        insert.execute();
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+bool tableExists(db::Connection& connection, db::Transaction& transaction, const QString& table)
+{
+    return anyRow(connection, transaction,
+                  QStringLiteral("SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME"),
+                  {{QStringLiteral("NAME"), table}});
+}
+
+bool columnExists(db::Connection& connection, db::Transaction& transaction, const QString& table,
+                  const QString& column)
+{
+    return anyRow(connection, transaction,
+                  QStringLiteral("SELECT 1 FROM RDB$RELATION_FIELDS "
+                                 "WHERE RDB$RELATION_NAME = :TABLE_NAME AND RDB$FIELD_NAME = :NAME"),
+                  {{QStringLiteral("TABLE_NAME"), table}, {QStringLiteral("NAME"), column}});
+}
+
+bool generatorExists(db::Connection& connection, db::Transaction& transaction,
+                     const QString& generator)
+{
+    return anyRow(connection, transaction,
+                  QStringLiteral("SELECT 1 FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = :NAME"),
+                  {{QStringLiteral("NAME"), generator}});
+}
+
+int currentSchemaVersion()
+{
+    return schemaSteps().back().version;
+}
+
+int schemaVersion(db::Connection& connection)
+{
+    db::Transaction transaction(connection);
+    transaction.start();
+    if (!tableExists(connection, transaction, QStringLiteral("TBL_SETTINGS")) ||
+        !tableExists(connection, transaction, QStringLiteral("TBL_JOB_CARD")))
+        throw std::runtime_error("This is not a Kestrin database: it has no settings or job "
+                                 "card table");
+    int version = 1;
+    if (tableExists(connection, transaction, QStringLiteral("TBL_SCHEMA_VERSION"))) {
+        db::Statement statement(connection, transaction,
+                                QStringLiteral("SELECT MAX(SCHEMA_VERSION) FROM TBL_SCHEMA_VERSION"));
+        statement.open();
+        if (statement.fetch() && !statement.value(0).isNull())
+            version = statement.value(0).toInt();
+        statement.close();
+    }
+    transaction.commit();
+    return version;
+}
+
+SchemaUpgrade upgradeSchema(db::Connection& connection)
+{
+    SchemaUpgrade result;
+    result.from = schemaVersion(connection);
+    result.to = result.from;
+    if (result.from > currentSchemaVersion())
+        throw std::runtime_error(QStringLiteral("The database has schema version %1, newer than "
+                                                "this program's %2: upgrade the program instead")
+                                     .arg(result.from)
+                                     .arg(currentSchemaVersion())
+                                     .toStdString());
+    for (const SchemaStep& step : schemaSteps()) {
+        if (step.version <= result.from)
+            continue;
+        db::Transaction transaction(connection);
+        transaction.start();
+        step.apply(connection, transaction);
+        transaction.commit(); // DDL takes effect at commit, before the version row can move
+        recordVersion(connection, step.version);
+        result.to = step.version;
+        result.applied << step.description;
+    }
+    return result;
+}
+
+} // namespace kestrin
