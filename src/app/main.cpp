@@ -6,6 +6,7 @@
 //   --user=NAME         log in as NAME with the password given on the first line of the
 //                       standard input, for unattended starts; a wrong password stops at
 //                       the login window as when typed
+//   --version           prints the version and ends, without a window system
 
 #include "administration/administration_windows.h"
 #include "data/data_access.h"
@@ -32,6 +33,7 @@
 #include <QLineEdit>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -80,6 +82,10 @@ QString passwordFromInput()
 int main(int argc, char** argv)
 {
     using namespace kestrin;
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("Kestrin %s\n", KESTRIN_VERSION);
+        return 0;
+    }
     KestrinApplication app(argc, argv);
     initShellResources();
     QIcon::setThemeName(QStringLiteral("oxygen"));

@@ -11,6 +11,7 @@ KestrinApplication::KestrinApplication(int& argc, char** argv) : QApplication(ar
     setApplicationName(QStringLiteral("Kestrin"));
     setApplicationDisplayName(QStringLiteral("Kestrin"));
     setOrganizationName(QStringLiteral("Kestrin"));
+    setDesktopFileName(QStringLiteral("kestrin")); // kestrin.desktop: the icon on Wayland
 }
 
 QString currentExceptionText()
