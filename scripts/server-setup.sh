@@ -120,10 +120,10 @@ fi
 isql="$(command -v isql-fb || command -v isql || true)"
 [ -n "$isql" ] || fail "isql-fb not found (install firebird3.0-utils)"
 
-# Sets "Name = value" in a firebird.conf; an empty value comments the line out.
+# Sets "Name = value" in a firebird.conf; an empty value removes it, leaving the default.
 set_conf() {
     local file="$1" name="$2" value="$3"
-    sed -i -E "/^[[:space:]]*$name[[:space:]]*=/d" "$file"
+    sed -i -E "/^[[:space:]]*${name}[[:space:]]*=/d" "$file"
     if [ -n "$value" ]; then echo "$name = $value" >>"$file"; fi
 }
 
@@ -186,11 +186,18 @@ else
     security_db="security.db"
     # The engine is run as the server's own user, so its files and locks stay the server's.
     as_server() { runuser -u firebird -- "$@"; }
+    service_ctl() {
+        if command -v systemctl >/dev/null && [ -d /run/systemd/system ]; then
+            systemctl "$1" firebird3.0
+        else
+            service firebird3.0 "$1"
+        fi
+    }
     echo "Stopping the Firebird server to set the account..."
-    systemctl stop firebird3.0
+    service_ctl stop
     start_server() {
         systemctl enable firebird3.0 >/dev/null 2>&1 || true
-        systemctl start firebird3.0
+        service_ctl start
     }
 fi
 
