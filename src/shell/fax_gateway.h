@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class QSettings;
+
+namespace kestrin {
+
+// A fax goes out as an e-mail to the number at the domain of the e-mail-to-fax service the
+// business subscribes to. The domain belongs to the installation, so it is kept with the
+// workstation's other settings (Software\Kestrin\Fax, Gateway_Domain).
+QString faxGatewayDomain();
+QString faxGatewayDomain(QSettings& settings);
+void setFaxGatewayDomain(QSettings& settings, const QString& domain);
+
+// The gateway address of a fax number: its digits, "@" and the domain. A number without
+// digits gives an empty address, which the e-mail window lets the user fill in.
+QString faxAddress(const QString& faxNumber, const QString& domain);
+
+} // namespace kestrin
