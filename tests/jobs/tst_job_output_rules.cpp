@@ -3,7 +3,7 @@
 
 #include "jobs/rules/job_outputs.h"
 #include "job_test_support.h"
-#include "shell/fax_gateway.h"
+#include "shell/outgoing_mail.h"
 #include "shell/message_template.h"
 #include "dataset/dataset_error.h"
 #include "support/test_main.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/outgoing_mail.h"
+
 #include <QString>
 
 namespace kestrin {
@@ -33,10 +35,6 @@ struct JobRecipient {
 // insurer, or to the client when the insurer is "Private".
 JobRecipient jobOutputRecipient(JobOutput output, const JobContacts& contacts);
 
-struct OutgoingMessage {
-    QString subject;
-    QString body; // lines joined by "\n"
-};
 OutgoingMessage jobOutputMessage(JobOutput output, const QString& greetingName);
 
 inline const QString smsNeedsJobMessage = QStringLiteral(

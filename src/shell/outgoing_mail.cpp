@@ -1,4 +1,4 @@
-#include "fax_gateway.h"
+#include "outgoing_mail.h"
 
 #include "data/workstation_settings.h"
 #include "text_helpers.h"

@@ -6,6 +6,12 @@ class QSettings;
 
 namespace kestrin {
 
+// What a window hands to the e-mail window: the subject and the body, lines joined by "\n".
+struct OutgoingMessage {
+    QString subject;
+    QString body;
+};
+
 // A fax goes out as an e-mail to the number at the domain of the e-mail-to-fax service the
 // business subscribes to. The domain belongs to the installation, so it is kept with the
 // workstation's other settings (Software\Kestrin\Fax, Gateway_Domain).
