@@ -14,6 +14,20 @@ const QString faxGroup = QStringLiteral("Fax");
 const QString domainKey = QStringLiteral("Gateway_Domain");
 } // namespace
 
+OutgoingMessage insurerStatementMessage(const QString& contactName)
+{
+    return {QStringLiteral("Statement"),
+            QStringLiteral("Dear ") + contactName + u'\n' +
+                QStringLiteral("Please find attached your latest statement")};
+}
+
+OutgoingMessage purchaseOrderMessage(const QString& supplierCompany)
+{
+    return {QStringLiteral("Purchase Order"),
+            QStringLiteral("Dear ") + supplierCompany + u'\n' +
+                QStringLiteral("Please find attached the latest purchase order")};
+}
+
 QString faxGatewayDomain()
 {
     std::unique_ptr<QSettings> settings(newKestrinSettings());

@@ -12,6 +12,11 @@ struct OutgoingMessage {
     QString body;
 };
 
+// The insurer's statement, addressed to the insurer's contact.
+OutgoingMessage insurerStatementMessage(const QString& contactName);
+// The purchase order, addressed to the supplier's company.
+OutgoingMessage purchaseOrderMessage(const QString& supplierCompany);
+
 // A fax goes out as an e-mail to the number at the domain of the e-mail-to-fax service the
 // business subscribes to. The domain belongs to the installation, so it is kept with the
 // workstation's other settings (Software\Kestrin\Fax, Gateway_Domain).
