@@ -47,9 +47,8 @@ QString jobSmsMessage(DataAccess& data, SmsRecipient recipient)
 
 QString jobSmsNumber(DataAccess& data, SmsRecipient recipient)
 {
-    if (recipient == SmsRecipient::Client)
-        return text(*data.qry_Job_Card, "CLIENT_CELL");
-    return text(*data.dt_Job_Card, "EMPLOYEE_CELL");
+    return text(*data.dt_Job_Card,
+                recipient == SmsRecipient::Client ? "CLIENT_CELL" : "EMPLOYEE_CELL");
 }
 
 } // namespace kestrin
