@@ -12,6 +12,7 @@
 #include "jobs/job_card_window.h"
 #include "messaging/email_window.h"
 #include "messaging/send_sms_window.h"
+#include "reports/output/export_filters.h"
 #include "shell/outgoing_mail.h"
 
 #include <QAction>
@@ -305,7 +306,10 @@ private slots:
         QCOMPARE(received[0].to, QStringList{number + "@sms.example.net"});
         const ParsedMail mail = parseMail(received[0].data);
         QCOMPARE(mail.subject, "#gateway@kestrin.test,pw#");
-        QCOMPARE(lf(mail.body), lf(wrapped));
+        QString body = lf(mail.body);
+        if (body.endsWith(u'\n')) // the MIME part's own line end
+            body.chop(1);
+        QCOMPARE(body, lf(wrapped));
     }
 
     // Both SMS commands refuse an empty job list; a template naming a column the job list
