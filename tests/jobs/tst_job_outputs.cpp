@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -80,12 +81,26 @@ struct ShownEmail {
     QString to, subject, from, body, attachments;
 };
 
+// Set KESTRIN_SCREENSHOT_DIR to look at the windows the commands open.
+void keepScreenshot(QWidget& window)
+{
+    const QString folder = qEnvironmentVariable("KESTRIN_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QCoreApplication::processEvents();
+    window.grab().save(QDir(folder).filePath(
+        QStringLiteral("%1-%2.png")
+            .arg(QString::fromLatin1(QTest::currentTestFunction()),
+                 QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'))));
+}
+
 std::function<int(QDialog&)> sendEmail(ShownEmail& shown)
 {
     return [&shown](QDialog& dialog) {
         auto* email = qobject_cast<Tfrm_Email*>(&dialog);
         if (!email)
             return int(QDialog::Rejected);
+        keepScreenshot(dialog);
         shown = {email->Edit_To->text(), email->Edit_Subject->text(), email->Edit_From->text(),
                  email->RichEdit_Body->toPlainText(), email->Memo_Attachments->toPlainText()};
         email->act_Send->trigger();
@@ -283,6 +298,7 @@ private slots:
             auto* sms = qobject_cast<Tfrm_Send_SMS*>(&dialog);
             if (!sms)
                 return int(QDialog::Rejected);
+            keepScreenshot(dialog);
             shownNumber = sms->LookupComboBox_Cell->currentText();
             shownMessage = sms->memo_Message->toPlainText();
             counter = sms->lbl_Characters->text();
