@@ -5,9 +5,9 @@
 #include "modal_window.h"
 #include "platform/message_service.h"
 #include "plumber_form_fields.h"
-#include "sms_commands.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
+#include "sms_commands.h"
 
 #include <QAction>
 #include <QFormLayout>

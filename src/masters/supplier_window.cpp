@@ -7,10 +7,10 @@
 #include "platform/icons.h"
 #include "platform/message_service.h"
 #include "plumber_form_fields.h"
-#include "sms_commands.h"
 #include "shell/app_context.h"
 #include "shell/database_helpers.h"
 #include "shell/kestrin_application.h"
+#include "sms_commands.h"
 #include "supplier_rules.h"
 
 #include <QAction>
