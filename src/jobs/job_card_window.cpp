@@ -6,6 +6,7 @@
 #include "job_lines.h"
 #include "job_print.h"
 #include "job_record.h"
+#include "job_send.h"
 #include "job_register_panel.h"
 #include "job_totals.h"
 
@@ -180,10 +181,18 @@ void Tfrm_Job_Card::createActions()
     connect(act_Print, &QAction::triggered, this, [this, &messages] {
         runCommand(messages, [this] { printCurrentJob(m_context, this); });
     });
-    // E-mail, fax and SMS come with the messaging; until then the buttons are there but
-    // not live.
-    for (QAction* output : {act_Email, act_Fax, act_SMS_Client, act_SMS_Employee})
-        output->setEnabled(false);
+    const std::pair<QAction*, JobSendBy> sends[] = {{act_Email, JobSendBy::Email},
+                                                    {act_Fax, JobSendBy::Fax}};
+    for (const auto& [action, by] : sends)
+        connect(action, &QAction::triggered, this, [this, &messages, by] {
+            runCommand(messages, [this, by] { sendCurrentJob(m_context, by); });
+        });
+    const std::pair<QAction*, SmsRecipient> smses[] = {{act_SMS_Client, SmsRecipient::Client},
+                                                       {act_SMS_Employee, SmsRecipient::Employee}};
+    for (const auto& [action, recipient] : smses)
+        connect(action, &QAction::triggered, this, [this, &messages, recipient] {
+            runCommand(messages, [this, recipient] { smsFromCurrentJob(m_context, recipient); });
+        });
 }
 
 void Tfrm_Job_Card::createToolBar()
@@ -222,7 +231,6 @@ void Tfrm_Job_Card::createToolBar()
         "Click the drop down arrow to send an SMS to the client or employee");
     m_smsButton->setToolTip(smsHint);
     m_smsButton->setStatusTip(smsHint);
-    m_smsButton->setEnabled(false);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -246,7 +254,10 @@ void Tfrm_Job_Card::setMode(Mode mode)
     act_Cancel->setEnabled(edit);
     for (QAction* action : {Act_New, act_Edit, act_Delete})
         action->setEnabled(!edit);
-    act_Print->setEnabled(!edit); // documents print what is stored
+    // Documents print and go out as they are stored.
+    for (QAction* output : {act_Print, act_Email, act_Fax, act_SMS_Client, act_SMS_Employee})
+        output->setEnabled(!edit);
+    m_smsButton->setEnabled(!edit);
     m_register->filterGroup()->setEnabled(!edit);
     m_register->grid()->setEnabled(!edit);
     if (edit) {

@@ -12,6 +12,7 @@
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
+#include "sms_commands.h"
 #include "statement_commands.h"
 
 #include <QAction>
@@ -119,7 +120,6 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     setList(m_clientInfo, m_clientQuery);
     // The geyser button is a toolbar button: it follows the list's enabled state.
     m_clientInfo->installEventFilter(this);
-    act_SMS->setEnabled(false);
 
     // The client's geysers go just before the client row itself.
     m_geyserDeleteHook = data.dt_Client->addHook(DatasetEvent::BeforeDelete, [&data](Dataset& c) {
@@ -138,6 +138,9 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     connect(act_Copy, &QAction::triggered, this,
             [this, &messages] { runCommand(messages, [this] { copyAddress(); }); });
     connect(m_form.Copy, &QPushButton::clicked, act_Copy, &QAction::trigger);
+    connect(act_SMS, &QAction::triggered, this, [this, &messages] {
+        runCommand(messages, [this] { smsSelectedClient(this->context()); });
+    });
     connect(act_Statement, &QAction::triggered, this, [this, &messages] {
         runCommand(messages, [this] { showClientStatement(this->context(), this); });
     });

@@ -58,7 +58,10 @@ Tfrm_Insurer::Tfrm_Insurer(AppContext& context, QWidget* parent)
     act_Statement->setObjectName(QStringLiteral("act_Statement"));
     setActionHint(act_Statement, QStringLiteral("Generate a statement for the insurer"));
     act_Email->setObjectName(QStringLiteral("act_Email"));
-    act_Email->setEnabled(false); // e-mail comes with the messaging
+    connect(act_Email, &QAction::triggered, this, [this] {
+        AppContext& app = this->context();
+        runCommand(app.messages, [&app] { emailInsurerStatement(app); });
+    });
     connect(act_Statement, &QAction::triggered, this, [this] {
         AppContext& app = this->context();
         runCommand(app.messages, [this, &app] { showInsurerStatement(app, this); });

@@ -7,6 +7,7 @@
 #include "plumber_form_fields.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
+#include "sms_commands.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -49,7 +50,10 @@ Tfrm_Plumber::Tfrm_Plumber(AppContext& context, QWidget* parent)
       act_SMS(new QAction(QStringLiteral("&SMS"), this))
 {
     act_SMS->setObjectName(QStringLiteral("act_SMS"));
-    act_SMS->setEnabled(false);
+    connect(act_SMS, &QAction::triggered, this, [this] {
+        AppContext& app = this->context();
+        runCommand(app.messages, [&app] { smsSelectedEmployee(app); });
+    });
     setStyleSheet(requiredStyleSheet());
 
     tabs()->addTab(createListTab(), QStringLiteral("Main"));

@@ -1,23 +1,28 @@
 #include "statement_commands.h"
 
+#include "data/data_access.h"
+#include "dataset/dataset.h"
+#include "messaging/pdf_email.h"
 #include "platform/desktop_services.h"
 #include "reports/documents/job_documents.h"
 #include "reports/output/preview_window.h"
 #include "reports/report_summary.h"
 #include "shell/app_context.h"
+#include "shell/outgoing_mail.h"
 
 namespace kestrin {
 
 namespace {
 
+template <typename Prepare> reports::Document prepared(AppContext& context, Prepare prepare)
+{
+    BusyCursor busy(context.desktop);
+    return prepare(context.data);
+}
+
 template <typename Prepare> void preview(AppContext& context, QWidget* parent, Prepare prepare)
 {
-    reports::Document document;
-    {
-        BusyCursor busy(context.desktop);
-        document = prepare(context.data);
-    }
-    reports::showPreview(document, context.messages, context.desktop, parent);
+    reports::showPreview(prepared(context, prepare), context.messages, context.desktop, parent);
 }
 
 } // namespace
@@ -29,11 +34,33 @@ void showClientStatement(AppContext& context, QWidget* parent)
     });
 }
 
+namespace {
+
+reports::Document insurerStatement(DataAccess& data)
+{
+    return reports::prepareInsurerStatement(data, reports::summaryOnly());
+}
+
+QString insurerText(DataAccess& data, const QString& field)
+{
+    const Dataset& insurer = *data.dt_Insurer;
+    return insurer.isActive() && !insurer.isEmpty() ? insurer.field(field).asString() : QString();
+}
+
+} // namespace
+
 void showInsurerStatement(AppContext& context, QWidget* parent)
 {
-    preview(context, parent, [](DataAccess& data) {
-        return reports::prepareInsurerStatement(data, reports::summaryOnly());
-    });
+    preview(context, parent, insurerStatement);
+}
+
+void emailInsurerStatement(AppContext& context)
+{
+    const reports::Document statement = prepared(context, insurerStatement);
+    const OutgoingMessage message =
+        insurerStatementMessage(insurerText(context.data, QStringLiteral("NAME")));
+    emailDocumentAsPdf(context, statement, insurerText(context.data, QStringLiteral("EMAIL")),
+                       message.subject, message.body);
 }
 
 } // namespace kestrin

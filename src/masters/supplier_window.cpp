@@ -10,6 +10,7 @@
 #include "shell/app_context.h"
 #include "shell/database_helpers.h"
 #include "shell/kestrin_application.h"
+#include "sms_commands.h"
 #include "supplier_rules.h"
 
 #include <QAction>
@@ -49,7 +50,10 @@ Tfrm_Supplier::Tfrm_Supplier(AppContext& context, QWidget* parent)
       act_SMS(new QAction(QStringLiteral("&SMS"), this))
 {
     act_SMS->setObjectName(QStringLiteral("act_SMS"));
-    act_SMS->setEnabled(false);
+    connect(act_SMS, &QAction::triggered, this, [this] {
+        AppContext& app = this->context();
+        runCommand(app.messages, [&app] { smsSelectedSupplier(app); });
+    });
     setStyleSheet(requiredStyleSheet());
 
     tabs()->addTab(createListTab(), QStringLiteral("Main"));
@@ -85,7 +89,7 @@ QWidget* Tfrm_Supplier::createListTab()
     act_Filter->setStatusTip(act_Filter->toolTip());
     search->setFixedWidth(160);
 
-    // Export goes live with the export wizard, SMS with the Send SMS window.
+    // Export goes live with the export wizard.
     act_Export =
         new QAction(themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton),
                     QStringLiteral("&Export"), this);

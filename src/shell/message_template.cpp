@@ -13,9 +13,9 @@ QString expandMessageTemplate(const QString& text, const Dataset& source)
         out += rest.left(open);
         const qsizetype close = rest.indexOf(u']', open);
         if (close < 0) {
-            // an unclosed bracket names everything after it
-            out += source.field(rest.mid(open + 1)).asString();
-            return out;
+            // A bracket never closed names no field: the rest is plain text, so the user
+            // sees it in the message and can put it right before sending.
+            return out + rest.mid(open);
         }
         out += source.field(rest.mid(open + 1, close - open - 1)).asString();
         rest = rest.mid(close + 1);

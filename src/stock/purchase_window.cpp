@@ -87,9 +87,12 @@ Tfrm_Purchases::Tfrm_Purchases(AppContext& context, QWidget* parent)
     sendMenu->addAction(act_Fax);
     print->setMenu(sendMenu);
     toolBar()->addWidget(print);
-    // Sending goes live with the e-mail window.
-    act_Email->setEnabled(false);
-    act_Fax->setEnabled(false);
+    const std::pair<QAction*, PurchaseOrderSendBy> sends[] = {
+        {act_Email, PurchaseOrderSendBy::Email}, {act_Fax, PurchaseOrderSendBy::Fax}};
+    for (const auto& [action, by] : sends)
+        connect(action, &QAction::triggered, this, [this, by] {
+            runCommand(this->context().messages, [this, by] { sendPurchase(by); });
+        });
     connect(act_Print, &QAction::triggered, this,
             [this] { runCommand(this->context().messages, [this] { printPurchase(); }); });
 
@@ -293,6 +296,15 @@ void Tfrm_Purchases::printPurchase()
         return;
     }
     showPurchaseOrder(context(), editable()->field(purchaseKey).value(), this);
+}
+
+void Tfrm_Purchases::sendPurchase(PurchaseOrderSendBy by)
+{
+    const Dataset& header = *editable();
+    if (!header.isActive() || header.isEmpty())
+        return;
+    sendPurchaseOrder(context(), header.field(purchaseKey).value(),
+                      header.field(QStringLiteral("SUPPLIER_ID")).value(), by);
 }
 
 void Tfrm_Purchases::chooseShowCount(const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "masters/record_window.h"
+#include "purchase_order_print.h"
 
 #include <memory>
 
@@ -52,6 +53,8 @@ public:
     void cancelPurchase();
     void deletePurchase();
     void printPurchase();
+    // E-mail and Fax of the purchase order.
+    void sendPurchase(PurchaseOrderSendBy by);
     // Shows the first n purchases; above 1000 only once the user agrees.
     void chooseShowCount(const QString& text);
     void refreshList() override;

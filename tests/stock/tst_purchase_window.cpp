@@ -364,8 +364,6 @@ private slots:
         chooseSupplier(w, "Pipe World");
         w.act_Print->trigger();
         QCOMPARE(app.messages.texts(), QStringList{purchaseOrderWithoutLines});
-        QVERIFY(!w.act_Email->isEnabled());
-        QVERIFY(!w.act_Fax->isEnabled());
     }
 
     void searchAndClear_data()
