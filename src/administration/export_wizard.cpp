@@ -68,6 +68,7 @@ QWizardPage* ExportWizard::createFormatPage()
     rb_Xlsx = new QRadioButton(QStringLiteral("E&xcel workbook (.xlsx)"), formats);
     rb_Html = new QRadioButton(QStringLiteral("&HTML document"), formats);
     rb_Xml = new QRadioButton(QStringLiteral("X&ML document"), formats);
+    rb_Text->setChecked(true); // before the options it updates exist
     auto* group = new QButtonGroup(page);
     auto* formatLayout = new QVBoxLayout(formats);
     for (QRadioButton* button : {rb_Text, rb_Xlsx, rb_Html, rb_Xml}) {
@@ -82,7 +83,6 @@ QWizardPage* ExportWizard::createFormatPage()
     rb_Xlsx->setObjectName(QStringLiteral("rb_Xlsx"));
     rb_Html->setObjectName(QStringLiteral("rb_Html"));
     rb_Xml->setObjectName(QStringLiteral("rb_Xml"));
-    rb_Text->setChecked(true);
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);

@@ -86,6 +86,7 @@ QWizardPage* ImportWizard::createSourcePage()
     rb_Fixed = new QRadioButton(QStringLiteral("Text, &fixed width"), formats);
     rb_Xlsx = new QRadioButton(QStringLiteral("E&xcel workbook (.xlsx)"), formats);
     rb_Xml = new QRadioButton(QStringLiteral("X&ML document"), formats);
+    rb_Text->setChecked(true); // before the options it updates exist
     auto* group = new QButtonGroup(page);
     auto* formatLayout = new QVBoxLayout(formats);
     for (QRadioButton* button : {rb_Text, rb_Fixed, rb_Xlsx, rb_Xml}) {
@@ -100,7 +101,6 @@ QWizardPage* ImportWizard::createSourcePage()
     rb_Fixed->setObjectName(QStringLiteral("rb_Fixed"));
     rb_Xlsx->setObjectName(QStringLiteral("rb_Xlsx"));
     rb_Xml->setObjectName(QStringLiteral("rb_Xml"));
-    rb_Text->setChecked(true);
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);
