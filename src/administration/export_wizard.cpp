@@ -1,5 +1,6 @@
 #include "administration/export_wizard.h"
 
+#include "administration/transfer_formats.h"
 #include "administration/transfer_widgets.h"
 #include "platform/desktop_services.h"
 #include "platform/message_service.h"
@@ -129,8 +130,8 @@ QWizardPage* ExportWizard::createFilePage()
 
     lbl_Summary = new QLabel(page);
     lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
-    lbl_Summary->setText(QStringLiteral("%1 records with %2 columns will be written.")
-                             .arg(m_rows.rows.size())
+    lbl_Summary->setText(QStringLiteral("%1 with %2 columns will be written.")
+                             .arg(recordsText(int(m_rows.rows.size())))
                              .arg(m_rows.columns.size()));
 
     auto* saved = new QGroupBox(QStringLiteral("Saved export specifications"), page);
@@ -159,7 +160,9 @@ QWizardPage* ExportWizard::createFilePage()
     savedLayout->setColumnStretch(1, 1);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&File name:"), fileRow);
+    auto* fileLabel = new QLabel(QStringLiteral("&File name:"), page);
+    fileLabel->setBuddy(ed_File);
+    form->addRow(fileLabel, fileRow);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(lbl_Summary);
@@ -316,8 +319,10 @@ bool ExportWizard::exportNow()
         return false;
     }
     m_exported = true;
-    m_context.messages.information(QStringLiteral("%1 records were exported to %2")
-                                       .arg(m_rows.rows.size())
+    m_context.messages.information(QStringLiteral("%1 %2 exported to %3")
+                                       .arg(recordsText(int(m_rows.rows.size())),
+                                            m_rows.rows.size() == 1 ? QStringLiteral("was")
+                                                                    : QStringLiteral("were"))
                                        .arg(QDir::toNativeSeparators(fileName())));
     return true;
 }

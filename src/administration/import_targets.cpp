@@ -232,9 +232,9 @@ ImportOutcome importRecords(AppContext& context, const ImportTarget& target,
 
 QString importOutcomeText(const ImportOutcome& outcome)
 {
-    const QString imported = outcome.imported == 1
-                                 ? QStringLiteral("1 record was imported.")
-                                 : QStringLiteral("%1 records were imported.").arg(outcome.imported);
+    const QString imported =
+        recordsText(outcome.imported)
+        + (outcome.imported == 1 ? QStringLiteral(" was imported.") : QStringLiteral(" were imported."));
     if (outcome.failedRow > 0)
         return QStringLiteral("The import stopped at row %1 of the file:\n%2\n\n%3")
             .arg(outcome.failedRow)

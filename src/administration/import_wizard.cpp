@@ -1,5 +1,6 @@
 #include "administration/import_wizard.h"
 
+#include "administration/transfer_formats.h"
 #include "administration/transfer_widgets.h"
 #include "platform/desktop_services.h"
 #include "platform/message_service.h"
@@ -126,7 +127,9 @@ QWizardPage* ImportWizard::createSourcePage()
     fileRow->addWidget(ed_File, 1);
     fileRow->addWidget(btn_Browse);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&File name:"), fileRow);
+    auto* fileLabel = new QLabel(QStringLiteral("&File name:"), page);
+    fileLabel->setBuddy(ed_File);
+    form->addRow(fileLabel, fileRow);
 
     auto* note = new QLabel(
         QStringLiteral("Dates are read year/month/day (2012/03/04), numbers with a decimal point "
@@ -331,11 +334,10 @@ void ImportWizard::initializePage(int id)
     if (id == m_mappingPage) {
         fillMapping(m_loadedMapping);
     } else if (id == m_readyPage) {
-        lbl_Ready->setText(QStringLiteral("%1 records of %2 will be imported into %3, %4 "
-                                          "fields each.\n\nThe import stops at the first "
-                                          "record the database refuses; the records before it "
-                                          "stay.")
-                               .arg(m_source.rows.size())
+        lbl_Ready->setText(QStringLiteral("%1 of %2 will be imported into %3, %4 fields "
+                                          "each.\n\nThe import stops at the first record the "
+                                          "database refuses; the records before it stay.")
+                               .arg(recordsText(int(m_source.rows.size())))
                                .arg(fileName())
                                .arg(m_target.choice)
                                .arg(mapping().size()));

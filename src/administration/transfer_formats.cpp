@@ -20,6 +20,11 @@ QString refusal(const QString& text, const QString& column)
 
 } // namespace
 
+QString recordsText(int count)
+{
+    return count == 1 ? QStringLiteral("1 record") : QStringLiteral("%1 records").arg(count);
+}
+
 QString exportText(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())

@@ -27,6 +27,9 @@ private:
     QString m_message;
 };
 
+// "1 record", "2 records".
+QString recordsText(int count);
+
 // Text of a value for an export file: zero stays "0", nulls are empty.
 QString exportText(const QVariant& value);
 
