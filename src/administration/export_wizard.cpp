@@ -97,10 +97,10 @@ QWizardPage* ExportWizard::createFormatPage()
     optionLayout->addRow(QStringLiteral("&Quote:"), cb_Quote);
     optionLayout->addRow(chk_Field_Names);
     optionLayout->addRow(chk_Utf8);
-    auto* formatsNote = new QLabel(
-        QStringLiteral("Dates are written year/month/day, numbers with a decimal point, "
-                       "whatever the regional settings of this computer."),
-        page);
+    auto* formatsNote =
+        new QLabel(QStringLiteral("Dates are written year/month/day, numbers with a decimal point, "
+                                  "whatever the regional settings of this computer."),
+                   page);
     formatsNote->setWordWrap(true);
 
     auto* layout = new QHBoxLayout;
@@ -203,16 +203,16 @@ void ExportWizard::formatChosen()
     const QString current = fileName();
     if (!current.isEmpty()) {
         const QFileInfo info(current);
-        ed_File->setText(QDir(info.path()).filePath(info.completeBaseName() + u'.'
-                                                    + formatSuffix(format)));
+        ed_File->setText(
+            QDir(info.path()).filePath(info.completeBaseName() + u'.' + formatSuffix(format)));
     }
 }
 
 void ExportWizard::browse()
 {
     const TargetFormat format = options().format;
-    const QString chosen = m_context.desktop.saveFileName(
-        QStringLiteral("Export"), fileName(), filterOf(format), formatSuffix(format));
+    const QString chosen = m_context.desktop.saveFileName(QStringLiteral("Export"), fileName(),
+                                                          filterOf(format), formatSuffix(format));
     if (!chosen.isEmpty())
         ed_File->setText(chosen);
 }
@@ -319,11 +319,11 @@ bool ExportWizard::exportNow()
         return false;
     }
     m_exported = true;
-    m_context.messages.information(QStringLiteral("%1 %2 exported to %3")
-                                       .arg(recordsText(int(m_rows.rows.size())),
-                                            m_rows.rows.size() == 1 ? QStringLiteral("was")
-                                                                    : QStringLiteral("were"))
-                                       .arg(QDir::toNativeSeparators(fileName())));
+    m_context.messages.information(
+        QStringLiteral("%1 %2 exported to %3")
+            .arg(recordsText(int(m_rows.rows.size())),
+                 m_rows.rows.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+            .arg(QDir::toNativeSeparators(fileName())));
     return true;
 }
 

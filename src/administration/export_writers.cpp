@@ -22,8 +22,8 @@ QString quotedField(const QString& text, const TargetOptions& options)
 {
     if (options.quote.isNull())
         return text;
-    const bool needsQuotes = text.contains(options.delimiter) || text.contains(options.quote)
-                             || text.contains(u'\r') || text.contains(u'\n');
+    const bool needsQuotes = text.contains(options.delimiter) || text.contains(options.quote) ||
+                             text.contains(u'\r') || text.contains(u'\n');
     if (!needsQuotes)
         return text;
     QString doubled = text;
@@ -53,15 +53,15 @@ QString elementName(const QString& field)
 
 bool isNumberColumn(db::ColumnType type)
 {
-    return type == db::ColumnType::Integer || type == db::ColumnType::BigInt
-           || type == db::ColumnType::Numeric || type == db::ColumnType::Double;
+    return type == db::ColumnType::Integer || type == db::ColumnType::BigInt ||
+           type == db::ColumnType::Numeric || type == db::ColumnType::Double;
 }
 
 lxw_datetime sheetMoment(const QDateTime& moment)
 {
     const QDate d = moment.date();
     const QTime t = moment.time();
-    return lxw_datetime{d.year(),  d.month(),  d.day(),
+    return lxw_datetime{d.year(), d.month(),  d.day(),
                         t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
@@ -147,8 +147,8 @@ void writeXlsx(const ExportRows& rows, const TargetOptions& options, const QStri
     if (!workbook.open(QIODevice::ReadOnly))
         reports::throwCannotWrite(path, workbook.errorString());
     const QByteArray bytes = workbook.readAll();
-    reports::writeFileAtomically(path,
-                                 [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeFileAtomically(
+        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 } // namespace
@@ -175,10 +175,12 @@ QByteArray delimitedText(const ExportRows& rows, const TargetOptions& options)
 
 QByteArray htmlText(const ExportRows& rows, const TargetOptions& options)
 {
-    QString html = QStringLiteral(
-        "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>%1</title>\r\n"
-        "</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n")
-                       .arg(rows.title.toHtmlEscaped());
+    QString html =
+        QStringLiteral(
+            "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta "
+            "charset=\"utf-8\">\r\n<title>%1</title>\r\n"
+            "</head>\r\n<body>\r\n<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\r\n")
+            .arg(rows.title.toHtmlEscaped());
     if (options.firstRowHoldsNames) {
         html += QStringLiteral("<tr>");
         for (const ExportColumn& column : rows.columns)
@@ -189,8 +191,8 @@ QByteArray htmlText(const ExportRows& rows, const TargetOptions& options)
         html += QStringLiteral("<tr>");
         for (int c = 0; c < values.size(); ++c) {
             const bool number = isNumberColumn(rows.columns.at(c).type);
-            html += (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>"))
-                    + exportText(values.at(c)).toHtmlEscaped() + QStringLiteral("</td>");
+            html += (number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) +
+                    exportText(values.at(c)).toHtmlEscaped() + QStringLiteral("</td>");
         }
         html += QStringLiteral("</tr>\r\n");
     }
@@ -225,11 +227,11 @@ void writeRows(const ExportRows& rows, const TargetOptions& options, const QStri
         writeXlsx(rows, options, path);
         return;
     }
-    const QByteArray bytes = options.format == TargetFormat::Html ? htmlText(rows, options)
+    const QByteArray bytes = options.format == TargetFormat::Html  ? htmlText(rows, options)
                              : options.format == TargetFormat::Xml ? xmlText(rows)
                                                                    : delimitedText(rows, options);
-    reports::writeFileAtomically(path,
-                                 [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeFileAtomically(
+        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 QString formatSuffix(TargetFormat format)

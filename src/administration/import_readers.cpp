@@ -62,7 +62,7 @@ SourceTable readDelimited(const QString& text, const SourceOptions& options)
     QList<QStringList> records;
     QStringList record;
     QString field;
-    bool quoted = false;      // inside a quoted field
+    bool quoted = false;       // inside a quoted field
     bool fieldStarted = false; // something was read for the current record
     const QChar quote = options.quote;
     auto endField = [&] {

@@ -134,9 +134,8 @@ const QList<ImportTarget>& importTargets()
          QStringLiteral("created client"), QStringLiteral("SURNAME")},
         {QStringLiteral("Insurers"), QStringLiteral("dt_Insurer"), QStringLiteral("TBL_INSURER"),
          QStringLiteral("created insurer"), QStringLiteral("COMPANY")},
-        {QStringLiteral("Employees"), QStringLiteral("dt_Employee"),
-         QStringLiteral("TBL_EMPLOYEE"), QStringLiteral("created employee"),
-         QStringLiteral("SURNAME")},
+        {QStringLiteral("Employees"), QStringLiteral("dt_Employee"), QStringLiteral("TBL_EMPLOYEE"),
+         QStringLiteral("created employee"), QStringLiteral("SURNAME")},
         {QStringLiteral("Inventory"), QStringLiteral("dt_Inventory"),
          QStringLiteral("TBL_INVENTORY"), QStringLiteral("created inventory"),
          QStringLiteral("STOCK_CODE")},
@@ -148,9 +147,8 @@ const QList<ImportTarget>& importTargets()
          QStringLiteral("created city"), QStringLiteral("CITY")},
         {QStringLiteral("Advert Type"), QStringLiteral("dt_Advert"), QStringLiteral("TBL_ADVERT"),
          QStringLiteral("created advert type"), QStringLiteral("ADVERT")},
-        {QStringLiteral("Suppliers"), QStringLiteral("dt_Supplier"),
-         QStringLiteral("TBL_SUPPLIER"), QStringLiteral("created supplier"),
-         QStringLiteral("COMPANY")},
+        {QStringLiteral("Suppliers"), QStringLiteral("dt_Supplier"), QStringLiteral("TBL_SUPPLIER"),
+         QStringLiteral("created supplier"), QStringLiteral("COMPANY")},
     };
     return targets;
 }
@@ -233,8 +231,8 @@ ImportOutcome importRecords(AppContext& context, const ImportTarget& target,
 QString importOutcomeText(const ImportOutcome& outcome)
 {
     const QString imported =
-        recordsText(outcome.imported)
-        + (outcome.imported == 1 ? QStringLiteral(" was imported.") : QStringLiteral(" were imported."));
+        recordsText(outcome.imported) + (outcome.imported == 1 ? QStringLiteral(" was imported.")
+                                                               : QStringLiteral(" were imported."));
     if (outcome.failedRow > 0)
         return QStringLiteral("The import stopped at row %1 of the file:\n%2\n\n%3")
             .arg(outcome.failedRow)

@@ -17,8 +17,7 @@
 
 namespace kestrin {
 
-Tfrm_Import::Tfrm_Import(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context)
+Tfrm_Import::Tfrm_Import(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("frm_Import"));
     setWindowTitle(QStringLiteral("Import"));
@@ -26,7 +25,8 @@ Tfrm_Import::Tfrm_Import(AppContext& context, QWidget* parent)
 
     rg_Import = new QGroupBox(QStringLiteral("Import"), this);
     rg_Import->setObjectName(QStringLiteral("rg_Import"));
-    const QString hint = QStringLiteral("Select the section you would like to import your data into");
+    const QString hint =
+        QStringLiteral("Select the section you would like to import your data into");
     rg_Import->setToolTip(hint);
     rg_Import->setStatusTip(hint);
     auto* grid = new QGridLayout(rg_Import);
@@ -47,10 +47,10 @@ Tfrm_Import::Tfrm_Import(AppContext& context, QWidget* parent)
         });
     }
 
-    act_Import = addWindowAction(this, QStringLiteral("act_Import"), QStringLiteral("&Import"),
-                                 QStringLiteral("Brings up the import wizard"),
-                                 themeIcon(QStringLiteral("document-import"),
-                                           QStyle::SP_DialogOpenButton));
+    act_Import =
+        addWindowAction(this, QStringLiteral("act_Import"), QStringLiteral("&Import"),
+                        QStringLiteral("Brings up the import wizard"),
+                        themeIcon(QStringLiteral("document-import"), QStyle::SP_DialogOpenButton));
     // The wizard needs a section to import into.
     act_Import->setEnabled(false);
     connect(act_Import, &QAction::triggered, this,

@@ -158,8 +158,8 @@ QWizardPage* ImportWizard::createMappingPage()
                                      "column of any other field by hand."));
     tbl_Mapping = new QTableWidget(0, 2, page);
     tbl_Mapping->setObjectName(QStringLiteral("tbl_Mapping"));
-    tbl_Mapping->setHorizontalHeaderLabels({QStringLiteral("Field"),
-                                            QStringLiteral("Source column")});
+    tbl_Mapping->setHorizontalHeaderLabels(
+        {QStringLiteral("Field"), QStringLiteral("Source column")});
     tbl_Mapping->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tbl_Mapping->horizontalHeader()->setStretchLastSection(true);
     tbl_Mapping->verticalHeader()->hide();
@@ -306,9 +306,8 @@ void ImportWizard::fillMapping(const QHash<QString, QString>& chosen)
         }
         tbl_Mapping->setCellWidget(row, 1, box);
     }
-    lbl_Matched->setText(QStringLiteral("%1 of %2 fields have a source column.")
-                             .arg(matched)
-                             .arg(m_fields.size()));
+    lbl_Matched->setText(
+        QStringLiteral("%1 of %2 fields have a source column.").arg(matched).arg(m_fields.size()));
 }
 
 ColumnMapping ImportWizard::mapping() const

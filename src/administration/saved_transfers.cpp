@@ -30,8 +30,8 @@ void SavedTransfers::writeAll(const QJsonObject& all)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray bytes = QJsonDocument(all).toJson();
-    reports::writeFileAtomically(m_path,
-                                 [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeFileAtomically(
+        m_path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
 }
 
 QStringList SavedTransfers::names() const

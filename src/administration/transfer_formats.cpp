@@ -40,9 +40,8 @@ QString exportText(const QVariant& value)
         return value.toDate().toString(dateFormat);
     case QMetaType::QDateTime: {
         const QDateTime moment = value.toDateTime();
-        return moment.toString(moment.time() == QTime(0, 0)
-                                   ? dateFormat
-                                   : QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        return moment.toString(
+            moment.time() == QTime(0, 0) ? dateFormat : QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     }
     case QMetaType::QTime:
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
@@ -59,11 +58,11 @@ QString exportText(const QVariant& value)
 
 QString plainNumber(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral(
-        "^([-+]?)\\s*R?\\s*([-+]?)((?:\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.\\d+)?)$"));
+    static const QRegularExpression number(
+        QStringLiteral("^([-+]?)\\s*R?\\s*([-+]?)((?:\\d{1,3}(?:,\\d{3})+|\\d*)(?:\\.\\d+)?)$"));
     const QRegularExpressionMatch match = number.match(text.trimmed());
-    if (!match.hasMatch() || match.captured(3).isEmpty() || match.captured(3) == u"."
-        || (!match.captured(1).isEmpty() && !match.captured(2).isEmpty()))
+    if (!match.hasMatch() || match.captured(3).isEmpty() || match.captured(3) == u"." ||
+        (!match.captured(1).isEmpty() && !match.captured(2).isEmpty()))
         return {};
     const QString sign = match.captured(1) + match.captured(2);
     return (sign == u"-" ? sign : QString()) + match.captured(3).remove(u',');

@@ -91,8 +91,8 @@ bool isDateFormatCode(const QString& code)
         else if (!inQuote && !inBracket)
             bare += c.toLower();
     }
-    return bare.contains(u'y') || bare.contains(u'd')
-           || (bare.contains(u'm') && !bare.contains(u'0') && !bare.contains(u'#'));
+    return bare.contains(u'y') || bare.contains(u'd') ||
+           (bare.contains(u'm') && !bare.contains(u'0') && !bare.contains(u'#'));
 }
 
 // For each cell style, whether it shows a date.
@@ -119,7 +119,8 @@ QList<bool> dateStyles(const QByteArray& bytes)
         } else if (xml.isEndElement() && xml.name() == u"cellXfs") {
             inCellXfs = false;
         } else if (inCellXfs && xml.isStartElement() && xml.name() == u"xf") {
-            styles << dateFormats.contains(xml.attributes().value(QLatin1String("numFmtId")).toInt());
+            styles << dateFormats.contains(
+                xml.attributes().value(QLatin1String("numFmtId")).toInt());
         }
     }
     return styles;
@@ -140,8 +141,8 @@ QString firstSheetPath(zip_t* archive)
     QXmlStreamReader relations(part(archive, QStringLiteral("xl/_rels/workbook.xml.rels")));
     while (!relations.atEnd()) {
         relations.readNext();
-        if (relations.isStartElement() && relations.name() == u"Relationship"
-            && relations.attributes().value(QLatin1String("Id")) == relationId) {
+        if (relations.isStartElement() && relations.name() == u"Relationship" &&
+            relations.attributes().value(QLatin1String("Id")) == relationId) {
             QString target = relations.attributes().value(QLatin1String("Target")).toString();
             if (target.startsWith(u'/'))
                 return target.mid(1);
@@ -250,7 +251,8 @@ SourceTable readXlsx(const QString& path, bool firstRowHoldsNames)
                 if (ok && styles.value(style))
                     value = dateText(number, base1904);
                 else if (ok && raw.contains(u'E', Qt::CaseInsensitive))
-                    value = QString::number(number, 'f', 10).remove(QRegularExpression(QStringLiteral("\\.?0+$")));
+                    value = QString::number(number, 'f', 10)
+                                .remove(QRegularExpression(QStringLiteral("\\.?0+$")));
                 else
                     value = raw;
             }

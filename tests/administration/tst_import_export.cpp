@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,8 +71,8 @@ int walkImportWizard(QDialog& dialog, ImportSteps& steps)
     for (int row = 0; row < wizard->tbl_Mapping->rowCount(); ++row) {
         auto* box = qobject_cast<QComboBox*>(wizard->tbl_Mapping->cellWidget(row, 1));
         if (box->currentIndex() > 0)
-            steps.mappingTexts << wizard->tbl_Mapping->item(row, 0)->text() + u'='
-                                      + box->currentText();
+            steps.mappingTexts << wizard->tbl_Mapping->item(row, 0)->text() + u'=' +
+                                      box->currentText();
     }
     steps.matched = wizard->lbl_Matched->text();
     if (steps.onMapping)
@@ -123,6 +124,14 @@ class ImportExportTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Saved specifications live in the user's data folder: each test starts without any.
+    void init()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        for (const char* kind : {"import", "export"})
+            QFile::remove(SavedTransfers(QString::fromLatin1(kind)).filePath());
+    }
+
     void importWindow()
     {
         test::AppFixture app;
@@ -135,9 +144,9 @@ private slots:
         QStringList captions;
         for (QRadioButton* choice : window.choices)
             captions << choice->text();
-        QCOMPARE(captions, (QStringList{"Job Cards", "Clients", "Insurers", "Employees",
-                                        "Inventory", "Job Type", "Suburb", "City", "Advert Type",
-                                        "Suppliers"}));
+        QCOMPARE(captions,
+                 (QStringList{"Job Cards", "Clients", "Insurers", "Employees", "Inventory",
+                              "Job Type", "Suburb", "City", "Advert Type", "Suppliers"}));
         QCOMPARE(window.act_Import->text(), QStringLiteral("&Import"));
         QCOMPARE(window.act_Import->toolTip(), QStringLiteral("Brings up the import wizard"));
         // Nothing to import into until a section is chosen.
@@ -196,8 +205,7 @@ private slots:
         };
         importThroughWindow(app, QStringLiteral("Clients"), steps);
 
-        QCOMPARE(steps.mappingTexts,
-                 (QStringList{"CITY=CITY", "NAME=NAME", "SURNAME=SURNAME"}));
+        QCOMPARE(steps.mappingTexts, (QStringList{"CITY=CITY", "NAME=NAME", "SURNAME=SURNAME"}));
         QVERIFY2(steps.matched.startsWith("3 of "), qPrintable(steps.matched));
         QVERIFY2(steps.ready.startsWith("2 records of"), qPrintable(steps.ready));
         QCOMPARE(app.messages.texts(), QStringList{"2 records were imported."});
@@ -216,7 +224,8 @@ private slots:
         test::AppFixture app;
         QTemporaryDir dir;
         ImportSteps steps;
-        steps.file = writeFile(dir, QStringLiteral("clients.csv"), "Surname,First Name\r\nSmith,Ann\r\n");
+        steps.file =
+            writeFile(dir, QStringLiteral("clients.csv"), "Surname,First Name\r\nSmith,Ann\r\n");
         steps.onMapping = [&](ImportWizard& wizard) {
             // Next without a mapped column stays on the page and says why.
             wizard.next();
@@ -252,18 +261,20 @@ private slots:
         importThroughWindow(app, QStringLiteral("Job Cards"), steps);
         QVERIFY(!steps.mappingTexts.join(u' ').contains("JOB_CARD_ID"));
         QCOMPARE(app.messages.texts(), QStringList{"2 records were imported."});
-        QCOMPARE(app.column("SELECT JOB_CARD_ID || '/' || INVOICE_NO || '/' || TRIM(DOC_TYPE) || '/' "
-                            "|| USER_NAME || '/' || QUOTED_PRICE FROM TBL_JOB_CARD "
-                            "ORDER BY JOB_CARD_ID"),
-                 (QStringList{"41/41/Job Card/Admin/1234.50", "42/42/Job Card/Admin/0.00"}));
+        QCOMPARE(
+            app.column("SELECT JOB_CARD_ID || '/' || INVOICE_NO || '/' || TRIM(DOC_TYPE) || '/' "
+                       "|| USER_NAME || '/' || QUOTED_PRICE FROM TBL_JOB_CARD "
+                       "ORDER BY JOB_CARD_ID"),
+            (QStringList{"41/41/Job Card/Admin/1234.50", "42/42/Job Card/Admin/0.00"}));
         QCOMPARE(app.column("SELECT CAST(BOOKED_TIME AS VARCHAR(30)) FROM TBL_JOB_CARD "
                             "ORDER BY JOB_CARD_ID")
                      .first()
                      .left(16),
                  QStringLiteral("2012-03-04 08:30"));
-        QCOMPARE(app.column("SELECT RECORD_NO FROM TBL_AUDIT WHERE DESCRIPTION = 'created job card' "
-                            "ORDER BY AUDIT_ID"),
-                 (QStringList{"41", "42"}));
+        QCOMPARE(
+            app.column("SELECT RECORD_NO FROM TBL_AUDIT WHERE DESCRIPTION = 'created job card' "
+                       "ORDER BY AUDIT_ID"),
+            (QStringList{"41", "42"}));
         QVERIFY(!app.data.hasPendingEdit());
     }
 
@@ -279,8 +290,8 @@ private slots:
             << "Clients"
             << QByteArray("SURNAME,NAME,POSTAL_CODE\r\nSmith,Ann,4001\r\nJones,Bo,1234567\r\n"
                           "Pillay,Cy,4002\r\n")
-            << "string right truncation" << "SELECT SURNAME FROM TBL_CLIENT"
-            << QStringList{"Smith"};
+            << "string right truncation"
+            << "SELECT SURNAME FROM TBL_CLIENT" << QStringList{"Smith"};
         QTest::newRow("not a value of the field")
             << "Inventory"
             << QByteArray("STOCK_CODE,COST_PRICE\r\nP1,\"R1,234.50\"\r\nP2,\"12,5\"\r\nP3,1\r\n")
@@ -321,9 +332,9 @@ private slots:
         source.columns = {"CITY"};
         source.rows = {{"Durban"}, {"Pretoria"}, {"Polokwane"}};
         const ImportTarget& city = *findImportTarget(QStringLiteral("City"));
-        const ImportOutcome outcome = importRecords(
-            app.context, city, source, mapByFieldName(source.columns, {"CITY"}),
-            [](int done, int total) { return done < 2 && total == 3; });
+        const ImportOutcome outcome =
+            importRecords(app.context, city, source, mapByFieldName(source.columns, {"CITY"}),
+                          [](int done, int total) { return done < 2 && total == 3; });
         QVERIFY(outcome.cancelled);
         QCOMPARE(outcome.imported, 2);
         QCOMPARE(importOutcomeText(outcome),
@@ -337,7 +348,8 @@ private slots:
         test::AppFixture app;
         QTemporaryDir dir;
         ImportSteps steps;
-        steps.file = writeFile(dir, QStringLiteral("clients.csv"), "Surname;Town\r\nSmith;Durban\r\n");
+        steps.file =
+            writeFile(dir, QStringLiteral("clients.csv"), "Surname;Town\r\nSmith;Durban\r\n");
         steps.onSource = [](ImportWizard& wizard) {
             wizard.cb_Delimiter->setCurrentIndex(wizard.cb_Delimiter->findData(QChar(u';')));
         };
@@ -398,7 +410,9 @@ private slots:
                 wizard.chk_Field_Names->setChecked(true);
             }
         };
-        app.desktop.onDialog = [&steps](QDialog& dialog) { return walkExportWizard(dialog, steps); };
+        app.desktop.onDialog = [&steps](QDialog& dialog) {
+            return walkExportWizard(dialog, steps);
+        };
         app.data.qry_Job_Card->refresh();
         exportList(app.context, *app.data.qry_Job_Card, QStringLiteral("Jobs"));
         QVERIFY(steps.finished);
@@ -445,7 +459,9 @@ private slots:
         ExportSteps steps;
         steps.file = dir.filePath("all.csv");
         steps.onFormat = [](ExportWizard& wizard) { wizard.chk_Field_Names->setChecked(true); };
-        app.desktop.onDialog = [&steps](QDialog& dialog) { return walkExportWizard(dialog, steps); };
+        app.desktop.onDialog = [&steps](QDialog& dialog) {
+            return walkExportWizard(dialog, steps);
+        };
         app.messages.answer({MessageAnswer::Yes});
         exportAllJobs(app.context);
         QVERIFY(steps.finished);
@@ -479,9 +495,9 @@ private slots:
         QVERIFY(stayedOpen);
         QCOMPARE(app.messages.shown.size(), 1);
         QCOMPARE(app.messages.shown[0].kind, MessageKind::Error);
-        QVERIFY2(app.messages.last().startsWith("Cannot write " + QDir::toNativeSeparators(path)
-                                                + ": "),
-                 qPrintable(app.messages.last()));
+        QVERIFY2(
+            app.messages.last().startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": "),
+            qPrintable(app.messages.last()));
         QVERIFY(!QFile::exists(path));
     }
 

@@ -60,25 +60,27 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<Rows>("rows");
         const QStringList surnameName{"SURNAME", "NAME"};
-        QTest::newRow("CR LF records") << "SURNAME,NAME\r\nSmith,Ann\r\nJones,Bo\r\n" << ","
-                                       << true << surnameName
-                                       << Rows{{"Smith", "Ann"}, {"Jones", "Bo"}};
+        QTest::newRow("CR LF records")
+            << "SURNAME,NAME\r\nSmith,Ann\r\nJones,Bo\r\n"
+            << "," << true << surnameName << Rows{{"Smith", "Ann"}, {"Jones", "Bo"}};
         QTest::newRow("LF only, no last line break")
-            << "SURNAME,NAME\nSmith,Ann" << "," << true << surnameName << Rows{{"Smith", "Ann"}};
+            << "SURNAME,NAME\nSmith,Ann"
+            << "," << true << surnameName << Rows{{"Smith", "Ann"}};
         QTest::newRow("quoted delimiter and doubled quotes")
-            << "SURNAME,NAME\r\n\"Smith, Jr\",\"Ann \"\"Annie\"\"\"\r\n" << "," << true
-            << surnameName << Rows{{"Smith, Jr", "Ann \"Annie\""}};
+            << "SURNAME,NAME\r\n\"Smith, Jr\",\"Ann \"\"Annie\"\"\"\r\n"
+            << "," << true << surnameName << Rows{{"Smith, Jr", "Ann \"Annie\""}};
         QTest::newRow("line break inside quotes")
-            << "SURNAME,NAME\r\n\"Line one\r\nline two\",Ann\r\nJones,Bo\r\n" << "," << true
-            << surnameName << Rows{{"Line one\r\nline two", "Ann"}, {"Jones", "Bo"}};
+            << "SURNAME,NAME\r\n\"Line one\r\nline two\",Ann\r\nJones,Bo\r\n"
+            << "," << true << surnameName << Rows{{"Line one\r\nline two", "Ann"}, {"Jones", "Bo"}};
         QTest::newRow("empty fields and blank lines")
-            << "SURNAME,NAME\r\n,Ann\r\n\r\nJones,\r\n" << "," << true << surnameName
-            << Rows{{"", "Ann"}, {"Jones", ""}};
+            << "SURNAME,NAME\r\n,Ann\r\n\r\nJones,\r\n"
+            << "," << true << surnameName << Rows{{"", "Ann"}, {"Jones", ""}};
         QTest::newRow("semicolons, short row padded")
-            << "SURNAME;NAME\r\nSmith\r\n" << ";" << true << surnameName << Rows{{"Smith", ""}};
+            << "SURNAME;NAME\r\nSmith\r\n"
+            << ";" << true << surnameName << Rows{{"Smith", ""}};
         QTest::newRow("no row of names")
-            << "Smith,Ann\r\n" << "," << false << QStringList{"Column 1", "Column 2"}
-            << Rows{{"Smith", "Ann"}};
+            << "Smith,Ann\r\n"
+            << "," << false << QStringList{"Column 1", "Column 2"} << Rows{{"Smith", "Ann"}};
     }
 
     void readsDelimitedText()
@@ -204,11 +206,10 @@ private slots:
             row("date") << "2012/03/04" << date << QVariant(QDate(2012, 3, 4));
             row("date without zeros") << "2012/3/4" << date << QVariant(QDate(2012, 3, 4));
             row("moment") << "2012/03/04 14:05:09" << int(db::ColumnType::Timestamp)
-                           << QVariant(QDateTime(QDate(2012, 3, 4), QTime(14, 5, 9)));
-            row("rand amount") << "R1,234.50" << numeric
-                                << QVariant::fromValue(Decimal(123450, 2));
-            row("negative amount") << "-R 2,000,000.05" << numeric
-                                    << QVariant::fromValue(Decimal(-200000005, 2));
+                          << QVariant(QDateTime(QDate(2012, 3, 4), QTime(14, 5, 9)));
+            row("rand amount") << "R1,234.50" << numeric << QVariant::fromValue(Decimal(123450, 2));
+            row("negative amount")
+                << "-R 2,000,000.05" << numeric << QVariant::fromValue(Decimal(-200000005, 2));
             row("plain number") << "1234.5" << numeric << QVariant::fromValue(Decimal(12345, 1));
             row("whole number") << "1,234" << int(db::ColumnType::Integer) << QVariant(1234);
             row("true") << "True" << int(db::ColumnType::Boolean) << QVariant(true);
@@ -295,7 +296,8 @@ private slots:
         // What we write, we read back the same.
         SourceOptions read;
         read.delimiter = u';';
-        const SourceTable back = readDelimited(decodeText(transfer::delimitedText(sampleRows(), options)), read);
+        const SourceTable back =
+            readDelimited(decodeText(transfer::delimitedText(sampleRows(), options)), read);
         QCOMPARE(back.rows.value(0).value(3), QStringLiteral("Leaking, \"badly\"\r\nat the back"));
     }
 
@@ -321,7 +323,7 @@ private slots:
             QFAIL(qPrintable(error.message()));
         }
         SourceOptions read;
-        read.format = options.format == TargetFormat::Xlsx ? SourceFormat::Xlsx
+        read.format = options.format == TargetFormat::Xlsx  ? SourceFormat::Xlsx
                       : options.format == TargetFormat::Xml ? SourceFormat::Xml
                                                             : SourceFormat::Delimited;
         const SourceTable back = readSource(path, read);
@@ -368,9 +370,9 @@ private slots:
             writeRows(sampleRows(), options, path);
             QFAIL("the write was reported as done");
         } catch (const reports::OutputError& error) {
-            QVERIFY2(error.message().startsWith("Cannot write " + QDir::toNativeSeparators(path)
-                                                + ": "),
-                     qPrintable(error.message()));
+            QVERIFY2(
+                error.message().startsWith("Cannot write " + QDir::toNativeSeparators(path) + ": "),
+                qPrintable(error.message()));
             QVERIFY(error.message().size() > ("Cannot write " + path + ": ").size());
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
