@@ -201,8 +201,10 @@ JobRegisterPanel::JobRegisterPanel(AppContext& context, QWidget* parent)
         connect(action, &QAction::triggered, this, [this, &messages, filter] {
             runCommand(messages, [this, filter] { showOnly(filter); });
         });
-    connect(act_ExportToExcel, &QAction::triggered, this,
-            [&messages] { messages.information(exportNotAvailableText); });
+    connect(act_ExportToExcel, &QAction::triggered, this, [this] {
+        runCommand(m_context.messages,
+                   [this] { exportList(m_context, *m_jobs, QStringLiteral("Jobs")); });
+    });
 }
 
 JobRegisterPanel::~JobRegisterPanel() = default;

@@ -194,7 +194,7 @@ QWidget* Tfrm_Client::buildMainTab()
 
     act_Export = newAction(this, "act_Export", QStringLiteral("&Export"),
                            QStringLiteral("Export the records"));
-    act_Export->setEnabled(false); // the export wizard is not part of this version yet
+    connectExport(act_Export, m_clientQuery, QStringLiteral("Clients"));
     QTreeView* view = m_clients->view();
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
     view->addActions({act_Export, act_SMS, act_Statement});

@@ -10,6 +10,7 @@
 #include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
+#include "shell/export_all.h"
 #include "shell/kestrin_application.h"
 #include "shell/query_filter.h"
 #include "shell/record_unit.h"
@@ -118,7 +119,7 @@ QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, b
         act_Export = addWindowAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
                                 QStringLiteral("Export the records"),
                                 themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
-        act_Export->setEnabled(false); // the export wizard is not part of this version yet
+        connectExport(act_Export, listQuery, windowTitle());
         actions << act_Export;
     }
     for (QAction* action : actions) {
@@ -143,6 +144,13 @@ QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, b
     m_searchGroup = group;
     updateActions();
     return group;
+}
+
+void RecordWindow::connectExport(QAction* action, const Dataset* list, const QString& title)
+{
+    connect(action, &QAction::triggered, this, [this, list, title] {
+        runCommand(m_context.messages, [&] { exportList(m_context, *list, title); });
+    });
 }
 
 void RecordWindow::setMode(Mode mode)

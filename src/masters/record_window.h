@@ -70,6 +70,8 @@ protected:
     // editor and filters the list query on the server; act_Reset "S&how All" clears it;
     // act_Export "&Export" where asked (live once the export wizard exists).
     QGroupBox* createSearchGroup(DataGrid* grid, Dataset* listQuery, bool withExport);
+    // An Export command: every row of the list through the export wizard.
+    void connectExport(QAction* action, const Dataset* list, const QString& title);
     void setMode(Mode mode);
 
     // Shows the warning, focuses the field and returns false when a check fails.

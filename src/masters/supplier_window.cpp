@@ -89,12 +89,11 @@ QWidget* Tfrm_Supplier::createListTab()
     act_Filter->setStatusTip(act_Filter->toolTip());
     search->setFixedWidth(160);
 
-    // Export goes live with the export wizard.
     act_Export =
         new QAction(themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton),
                     QStringLiteral("&Export"), this);
     act_Export->setObjectName(QStringLiteral("act_Export"));
-    act_Export->setEnabled(false);
+    connectExport(act_Export, list, QStringLiteral("Suppliers"));
     m_grid->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_grid->view()->addAction(act_Export);
     m_grid->view()->addAction(act_SMS);

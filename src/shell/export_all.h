@@ -4,18 +4,20 @@
 
 namespace kestrin {
 
-class DataAccess;
-class MessageService;
+struct AppContext;
+class Dataset;
 
-// Every job with its client, plumber, insurer and the client's geysers, one line each: a
-// job is listed once per geyser of its client, and jobs whose client has no geyser are left out.
+// Every job once, with its client's, plumber's and insurer's columns where it has them.
 QStringList exportAllJobsSql();
 
-// What the export commands say until the export wizard exists.
+// What the export commands say when the program has no export wizard.
 inline const QString exportNotAvailableText =
     QStringLiteral("Exporting is not available in this version of Kestrin yet");
 
 // Tools - Export All.
-void exportAllJobs(DataAccess& data, MessageService& messages);
+void exportAllJobs(AppContext& context);
+
+// A list's Export command: every row of the list through the export wizard.
+void exportList(AppContext& context, const Dataset& list, const QString& title);
 
 } // namespace kestrin

@@ -224,7 +224,7 @@ void Tfrm_Main::run(const MainActionInfo& info)
         break;
     }
     if (name == u"act_Export_All")
-        exportAllJobs(m_context.data, m_context.messages);
+        exportAllJobs(m_context);
     else if (name == u"act_Help")
         openHelpGuide(m_context.messages, m_context.desktop, m_helpGuidePath);
     else if (name == u"act_Exit")

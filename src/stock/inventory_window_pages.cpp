@@ -88,7 +88,7 @@ QWidget* Tfrm_Inventory::createMainPage()
     act_Export = new QAction(QStringLiteral("&Export"), this);
     act_Export->setObjectName(QStringLiteral("act_Export"));
     act_Export->setToolTip(QStringLiteral("Export the records"));
-    act_Export->setEnabled(false); // the export wizard is not part of this version yet
+    connectExport(act_Export, m_list, QStringLiteral("Inventory"));
     m_items->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_items->view()->addAction(act_Export);
 

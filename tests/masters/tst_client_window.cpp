@@ -473,7 +473,7 @@ private slots:
             QStringList entries;
             for (QAction* action : window.clientList()->view()->actions())
                 entries << action->text() + (action->isEnabled() ? "" : " (off)");
-            QCOMPARE(entries, (QStringList{"&Export (off)", "&SMS", "&Statement"}));
+            QCOMPARE(entries, (QStringList{"&Export", "&SMS", "&Statement"}));
             QCOMPARE(window.act_Filter->text(), "&Search");
             QCOMPARE(window.act_Reset->text(), "S&how All");
             window.close();

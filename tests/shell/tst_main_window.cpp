@@ -314,10 +314,11 @@ private slots:
         const QString none = QStringLiteral("No records to export");
         QTest::newRow("answered No") << false << true << true << QString();
         QTest::newRow("no jobs") << true << false << false << none;
-        QTest::newRow("client without geyser") << true << true << false << none;
-        QTest::newRow("jobs to export")
-            << true << true << true
-            << QStringLiteral("Exporting is not available in this version of Kestrin yet");
+        // Each job is exported once, whether its client has geysers or not.
+        const QString exported =
+            QStringLiteral("Exporting is not available in this version of Kestrin yet");
+        QTest::newRow("client without geyser") << true << true << false << exported;
+        QTest::newRow("jobs to export") << true << true << true << exported;
     }
 
     void exportAll()

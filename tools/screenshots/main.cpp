@@ -3,6 +3,11 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x800x24" build/tools/kestrin-screenshots /tmp/shots
 
+#include "administration/administration_windows.h"
+#include "administration/export_wizard.h"
+#include "administration/import_window.h"
+#include "administration/import_wizard.h"
+#include "shell/export_rows.h"
 #include "data/data_access.h"
 #include "database/statement.h"
 #include "grid/data_grid.h"
@@ -25,6 +30,8 @@
 #include "support/test_database.h"
 
 #include <QAction>
+#include <QFile>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QDir>
@@ -48,6 +55,38 @@ void shot(const QString& name)
         QTest::qWait(30);
     }
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(g_folder).filePath(name + ".png"));
+}
+
+// Tools - Import with the wizard's pages over it, and the export wizard of the job list.
+void shootTransfers(Tfrm_Main& main, AppContext& context, const QString& scratch)
+{
+    auto* import = qobject_cast<Tfrm_Import*>(main.embed(QStringLiteral("Tfrm_Import")));
+    if (!import)
+        return;
+    import->choices.at(1)->setChecked(true);
+    shot(QStringLiteral("import"));
+    const QString csv = QDir(scratch).filePath(QStringLiteral("clients.csv"));
+    QFile file(csv);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("SURNAME,NAME,Town,CELL\r\nSmith,Ann,Durban,0825551234\r\n");
+    file.close();
+    transfer::ImportWizard wizard(context, *import->chosenTarget(), import);
+    wizard.ed_File->setText(csv);
+    wizard.show();
+    shot(QStringLiteral("import_wizard_source"));
+    wizard.next();
+    shot(QStringLiteral("import_wizard_columns"));
+    wizard.next();
+    shot(QStringLiteral("import_wizard_ready"));
+    wizard.reject();
+
+    transfer::ExportWizard exporter(context, exportRowsOf(*context.data.qry_Job_Card, "Jobs"), &main);
+    exporter.show();
+    shot(QStringLiteral("export_wizard_format"));
+    exporter.next();
+    exporter.ed_File->setText(QDir(scratch).filePath(QStringLiteral("jobs.csv")));
+    shot(QStringLiteral("export_wizard_file"));
+    exporter.reject();
 }
 
 void execute(DataAccess& data, const QString& sql)
@@ -201,6 +240,7 @@ int main(int argc, char** argv)
     registerMasterWindows(main);
     registerStockWindows(main);
     registerJobWindows(main);
+    registerAdministrationWindows(main);
     main.applyLogin(QStringLiteral("Admin"));
     main.showMaximized();
     main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
@@ -256,5 +296,6 @@ int main(int argc, char** argv)
         shot(QStringLiteral("filter_editor"));
         editor->reject();
     }
+    shootTransfers(main, context, settingsDir.path());
     return 0;
 }

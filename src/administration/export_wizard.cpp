@@ -1,0 +1,336 @@
+#include "administration/export_wizard.h"
+
+#include "administration/transfer_formats.h"
+#include "administration/transfer_widgets.h"
+#include "platform/desktop_services.h"
+#include "platform/message_service.h"
+#include "reports/output/output_error.h"
+#include "shell/app_context.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace kestrin::transfer {
+
+namespace {
+
+QString filterOf(TargetFormat format)
+{
+    switch (format) {
+    case TargetFormat::Xlsx:
+        return QStringLiteral("Excel workbook (*.xlsx)");
+    case TargetFormat::Html:
+        return QStringLiteral("HTML document (*.html *.htm)");
+    case TargetFormat::Xml:
+        return QStringLiteral("XML document (*.xml)");
+    default:
+        return QStringLiteral("Text (*.csv *.txt)");
+    }
+}
+
+} // namespace
+
+ExportWizard::ExportWizard(AppContext& context, ExportRows rows, QWidget* parent)
+    : QWizard(parent), m_context(context), m_rows(std::move(rows))
+{
+    setObjectName(QStringLiteral("ExportWizard"));
+    setWindowTitle(m_rows.title.isEmpty() ? QStringLiteral("Export")
+                                          : QStringLiteral("Export - %1").arg(m_rows.title));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage);
+    addPage(createFormatPage());
+    addPage(createFilePage());
+    setButtonText(QWizard::FinishButton, QStringLiteral("&Export"));
+    refreshSaved();
+    formatChosen();
+    resize(620, 460);
+}
+
+QWizardPage* ExportWizard::createFormatPage()
+{
+    auto* page = new QWizardPage(this);
+    page->setTitle(QStringLiteral("Format"));
+    page->setSubTitle(QStringLiteral("Choose the kind of file to write."));
+
+    auto* formats = new QGroupBox(QStringLiteral("Export to"), page);
+    rb_Text = new QRadioButton(QStringLiteral("&Text, delimited (CSV)"), formats);
+    rb_Xlsx = new QRadioButton(QStringLiteral("E&xcel workbook (.xlsx)"), formats);
+    rb_Html = new QRadioButton(QStringLiteral("&HTML document"), formats);
+    rb_Xml = new QRadioButton(QStringLiteral("X&ML document"), formats);
+    rb_Text->setChecked(true); // before the options it updates exist
+    auto* group = new QButtonGroup(page);
+    auto* formatLayout = new QVBoxLayout(formats);
+    for (QRadioButton* button : {rb_Text, rb_Xlsx, rb_Html, rb_Xml}) {
+        group->addButton(button);
+        formatLayout->addWidget(button);
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                formatChosen();
+        });
+    }
+    rb_Text->setObjectName(QStringLiteral("rb_Text"));
+    rb_Xlsx->setObjectName(QStringLiteral("rb_Xlsx"));
+    rb_Html->setObjectName(QStringLiteral("rb_Html"));
+    rb_Xml->setObjectName(QStringLiteral("rb_Xml"));
+
+    auto* options = new QGroupBox(QStringLiteral("Options"), page);
+    cb_Delimiter = newDelimiterBox(options);
+    cb_Quote = newQuoteBox(options);
+    chk_Field_Names = new QCheckBox(QStringLiteral("First row holds the field names"), options);
+    chk_Field_Names->setObjectName(QStringLiteral("chk_Field_Names"));
+    chk_Utf8 = new QCheckBox(QStringLiteral("Write the text as UTF-8 instead of ANSI"), options);
+    chk_Utf8->setObjectName(QStringLiteral("chk_Utf8"));
+    auto* optionLayout = new QFormLayout(options);
+    optionLayout->addRow(QStringLiteral("&Delimiter:"), cb_Delimiter);
+    optionLayout->addRow(QStringLiteral("&Quote:"), cb_Quote);
+    optionLayout->addRow(chk_Field_Names);
+    optionLayout->addRow(chk_Utf8);
+    auto* formatsNote =
+        new QLabel(QStringLiteral("Dates are written year/month/day, numbers with a decimal point, "
+                                  "whatever the regional settings of this computer."),
+                   page);
+    formatsNote->setWordWrap(true);
+
+    auto* layout = new QHBoxLayout;
+    layout->addWidget(formats);
+    layout->addWidget(options, 1);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addLayout(layout);
+    pageLayout->addWidget(formatsNote);
+    pageLayout->addStretch();
+    return page;
+}
+
+QWizardPage* ExportWizard::createFilePage()
+{
+    auto* page = new QWizardPage(this);
+    page->setTitle(QStringLiteral("File"));
+    page->setSubTitle(QStringLiteral("Choose where the file goes, then press Export."));
+
+    ed_File = new QLineEdit(page);
+    ed_File->setObjectName(QStringLiteral("ed_File"));
+    btn_Browse = new QPushButton(QStringLiteral("&Browse..."), page);
+    btn_Browse->setObjectName(QStringLiteral("btn_Browse"));
+    connect(btn_Browse, &QPushButton::clicked, this, &ExportWizard::browse);
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(ed_File, 1);
+    fileRow->addWidget(btn_Browse);
+
+    lbl_Summary = new QLabel(page);
+    lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
+    lbl_Summary->setText(QStringLiteral("%1 with %2 columns will be written.")
+                             .arg(recordsText(int(m_rows.rows.size())))
+                             .arg(m_rows.columns.size()));
+
+    auto* saved = new QGroupBox(QStringLiteral("Saved export specifications"), page);
+    cb_Saved = new QComboBox(saved);
+    cb_Saved->setObjectName(QStringLiteral("cb_Saved"));
+    btn_Load = new QPushButton(QStringLiteral("&Load"), saved);
+    btn_Load->setObjectName(QStringLiteral("btn_Load"));
+    btn_Delete = new QPushButton(QStringLiteral("De&lete"), saved);
+    btn_Delete->setObjectName(QStringLiteral("btn_Delete"));
+    ed_Save_Name = new QLineEdit(saved);
+    ed_Save_Name->setObjectName(QStringLiteral("ed_Save_Name"));
+    ed_Save_Name->setPlaceholderText(QStringLiteral("Name for these settings"));
+    btn_Save = new QPushButton(QStringLiteral("&Save"), saved);
+    btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    connect(btn_Load, &QPushButton::clicked, this, &ExportWizard::loadSettings);
+    connect(btn_Delete, &QPushButton::clicked, this, &ExportWizard::deleteSettings);
+    connect(btn_Save, &QPushButton::clicked, this, &ExportWizard::saveSettings);
+    auto* savedLayout = new QGridLayout(saved);
+    savedLayout->addWidget(new QLabel(QStringLiteral("Saved:"), saved), 0, 0);
+    savedLayout->addWidget(cb_Saved, 0, 1);
+    savedLayout->addWidget(btn_Load, 0, 2);
+    savedLayout->addWidget(btn_Delete, 0, 3);
+    savedLayout->addWidget(new QLabel(QStringLiteral("Save as:"), saved), 1, 0);
+    savedLayout->addWidget(ed_Save_Name, 1, 1);
+    savedLayout->addWidget(btn_Save, 1, 2);
+    savedLayout->setColumnStretch(1, 1);
+
+    auto* form = new QFormLayout;
+    auto* fileLabel = new QLabel(QStringLiteral("&File name:"), page);
+    fileLabel->setBuddy(ed_File);
+    form->addRow(fileLabel, fileRow);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(form);
+    layout->addWidget(lbl_Summary);
+    layout->addSpacing(12);
+    layout->addWidget(saved);
+    layout->addStretch();
+    return page;
+}
+
+TargetOptions ExportWizard::options() const
+{
+    TargetOptions options;
+    options.format = rb_Xlsx->isChecked()   ? TargetFormat::Xlsx
+                     : rb_Html->isChecked() ? TargetFormat::Html
+                     : rb_Xml->isChecked()  ? TargetFormat::Xml
+                                            : TargetFormat::Delimited;
+    options.delimiter = chosenCharacter(cb_Delimiter);
+    options.quote = chosenCharacter(cb_Quote);
+    options.firstRowHoldsNames = chk_Field_Names->isChecked();
+    options.utf8 = chk_Utf8->isChecked();
+    return options;
+}
+
+QString ExportWizard::fileName() const
+{
+    return ed_File->text().trimmed();
+}
+
+void ExportWizard::formatChosen()
+{
+    const TargetFormat format = options().format;
+    const bool text = format == TargetFormat::Delimited;
+    cb_Delimiter->setEnabled(text);
+    cb_Quote->setEnabled(text);
+    chk_Utf8->setEnabled(text);
+    chk_Field_Names->setEnabled(format != TargetFormat::Xml);
+    // A file name typed for another format takes this format's suffix.
+    const QString current = fileName();
+    if (!current.isEmpty()) {
+        const QFileInfo info(current);
+        ed_File->setText(
+            QDir(info.path()).filePath(info.completeBaseName() + u'.' + formatSuffix(format)));
+    }
+}
+
+void ExportWizard::browse()
+{
+    const TargetFormat format = options().format;
+    const QString chosen = m_context.desktop.saveFileName(QStringLiteral("Export"), fileName(),
+                                                          filterOf(format), formatSuffix(format));
+    if (!chosen.isEmpty())
+        ed_File->setText(chosen);
+}
+
+QJsonObject ExportWizard::savedSettings() const
+{
+    const TargetOptions chosen = options();
+    return QJsonObject{
+        {QStringLiteral("format"), formatSuffix(chosen.format)},
+        {QStringLiteral("delimiter"), QString(chosen.delimiter)},
+        {QStringLiteral("quote"), chosen.quote.isNull() ? QString() : QString(chosen.quote)},
+        {QStringLiteral("fieldNames"), chosen.firstRowHoldsNames},
+        {QStringLiteral("utf8"), chosen.utf8},
+        {QStringLiteral("file"), fileName()},
+    };
+}
+
+void ExportWizard::applySavedSettings(const QJsonObject& settings)
+{
+    const QString format = settings.value(QStringLiteral("format")).toString();
+    (format == u"xlsx"   ? rb_Xlsx
+     : format == u"html" ? rb_Html
+     : format == u"xml"  ? rb_Xml
+                         : rb_Text)
+        ->setChecked(true);
+    const QString delimiter = settings.value(QStringLiteral("delimiter")).toString();
+    if (!delimiter.isEmpty())
+        chooseCharacter(cb_Delimiter, delimiter.at(0));
+    const QString quote = settings.value(QStringLiteral("quote")).toString();
+    chooseCharacter(cb_Quote, quote.isEmpty() ? QChar() : quote.at(0));
+    chk_Field_Names->setChecked(settings.value(QStringLiteral("fieldNames")).toBool());
+    chk_Utf8->setChecked(settings.value(QStringLiteral("utf8")).toBool());
+    ed_File->setText(settings.value(QStringLiteral("file")).toString());
+    formatChosen();
+}
+
+void ExportWizard::refreshSaved()
+{
+    const QString current = cb_Saved->currentText();
+    cb_Saved->clear();
+    cb_Saved->addItems(m_saved.names());
+    cb_Saved->setCurrentText(current);
+    btn_Load->setEnabled(cb_Saved->count() > 0);
+    btn_Delete->setEnabled(cb_Saved->count() > 0);
+}
+
+void ExportWizard::saveSettings()
+{
+    const QString name = ed_Save_Name->text().trimmed();
+    if (name.isEmpty()) {
+        m_context.messages.warning(QStringLiteral("Please type a name for these settings."));
+        ed_Save_Name->setFocus();
+        return;
+    }
+    try {
+        m_saved.save(name, savedSettings());
+    } catch (const reports::OutputError& error) {
+        m_context.messages.error(error.message());
+        return;
+    }
+    refreshSaved();
+    cb_Saved->setCurrentText(name);
+}
+
+void ExportWizard::loadSettings()
+{
+    if (cb_Saved->currentText().isEmpty())
+        return;
+    applySavedSettings(m_saved.load(cb_Saved->currentText()));
+}
+
+void ExportWizard::deleteSettings()
+{
+    const QString name = cb_Saved->currentText();
+    if (name.isEmpty())
+        return;
+    try {
+        m_saved.remove(name);
+    } catch (const reports::OutputError& error) {
+        m_context.messages.error(error.message());
+    }
+    refreshSaved();
+}
+
+bool ExportWizard::validateCurrentPage()
+{
+    if (currentId() == pageIds().constLast() && !exportNow())
+        return false;
+    return QWizard::validateCurrentPage();
+}
+
+bool ExportWizard::exportNow()
+{
+    if (fileName().isEmpty()) {
+        m_context.messages.warning(QStringLiteral("Please choose the file to export to."));
+        ed_File->setFocus();
+        return false;
+    }
+    try {
+        BusyCursor busy(m_context.desktop);
+        writeRows(m_rows, options(), fileName());
+    } catch (const reports::OutputError& error) {
+        m_context.messages.error(error.message());
+        return false;
+    }
+    m_exported = true;
+    m_context.messages.information(
+        QStringLiteral("%1 %2 exported to %3")
+            .arg(recordsText(int(m_rows.rows.size())),
+                 m_rows.rows.size() == 1 ? QStringLiteral("was") : QStringLiteral("were"))
+            .arg(QDir::toNativeSeparators(fileName())));
+    return true;
+}
+
+void runExportWizard(AppContext& context, const ExportRows& rows)
+{
+    ExportWizard wizard(context, rows);
+    context.desktop.execDialog(wizard);
+}
+
+} // namespace kestrin::transfer
