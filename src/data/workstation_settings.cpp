@@ -1,5 +1,6 @@
 #include "workstation_settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -9,7 +10,18 @@ namespace kestrin {
 
 QSettings* newKestrinSettings()
 {
-    return new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrin"));
+    auto* settings =
+        new QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Kestrin"));
+    restrictToOwner(settings->fileName());
+    return settings;
+}
+
+void restrictToOwner(const QString& settingsFile)
+{
+    // The file holds the database and mail passwords: like a .pgpass, only its owner may
+    // read it. (On Windows the settings are the user's own registry key, not a file.)
+    if (QFileInfo(settingsFile).isFile())
+        QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 WorkstationSettings WorkstationSettings::load()

@@ -28,7 +28,9 @@ struct WorkstationSettings {
 // path (a drive letter's colon included) is a file for the embedded engine.
 db::ConnectionParams toolConnectionParams(const QString& target);
 
-// Software\Kestrin of the current user (the registry on Windows, a file elsewhere).
+// Software\Kestrin of the current user (the registry on Windows, a file elsewhere), its
+// file made readable by its owner only, since it holds passwords.
 QSettings* newKestrinSettings();
+void restrictToOwner(const QString& settingsFile);
 
 } // namespace kestrin

@@ -10,10 +10,11 @@ namespace kestrin {
 
 QStringList exportAllJobsSql()
 {
-    // Outer joins: a job without a geyser, plumber or insurer is still a job, and a
-    // client's geysers would list each job once per geyser.
+    // Outer joins: a job without a geyser, plumber or insurer is still a job. A client's
+    // geysers still give one line per geyser, so the file keeps its geyser columns.
     return {
-        QStringLiteral(" SELECT tbl_job_card.*, tbl_Client.*, tbl_employee.*, TBL_INSURER.* "),
+        QStringLiteral(" SELECT tbl_job_card.*, tbl_Client.*, tbl_employee.*, TBL_INSURER.*, "
+                       "TBL_GEYSER.* "),
         QStringLiteral(" from tbl_job_card "),
         QStringLiteral(" LEFT JOIN tbl_Client "),
         QStringLiteral(" ON tbl_job_card.Client_ID = tbl_Client.Client_ID "),
@@ -21,7 +22,9 @@ QStringList exportAllJobsSql()
         QStringLiteral(" ON tbl_job_card.Employee_ID = tbl_employee.Employee_ID "),
         QStringLiteral(" LEFT JOIN TBL_INSURER "),
         QStringLiteral(" ON tbl_job_card.Insurer_ID = tbl_Insurer.Insurer_ID "),
-        QStringLiteral(" ORDER BY tbl_job_card.Job_Card_ID "),
+        QStringLiteral(" LEFT JOIN TBL_GEYSER "),
+        QStringLiteral(" ON tbl_client.Client_ID = tbl_geyser.Client_ID "),
+        QStringLiteral(" ORDER BY tbl_job_card.Job_Card_ID, tbl_geyser.Geyser_ID "),
     };
 }
 

@@ -7,7 +7,8 @@ namespace kestrin {
 struct AppContext;
 class Dataset;
 
-// Every job once, with its client's, plumber's and insurer's columns where it has them.
+// Every job with its client's, plumber's, insurer's and geysers' columns where it has them:
+// once per geyser of its client, once when the client has none.
 QStringList exportAllJobsSql();
 
 // What the export commands say when the program has no export wizard.

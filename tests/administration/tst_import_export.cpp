@@ -446,8 +446,8 @@ private slots:
         }
     }
 
-    // Export All: every job once with its client, plumber and insurer where it has them,
-    // however many geysers its client has.
+    // Export All: every job with its client, plumber and insurer where it has them, once
+    // per geyser of its client, and once when the client has none.
     void exportAllJobsOnce()
     {
         test::AppFixture app;
@@ -466,13 +466,20 @@ private slots:
         exportAllJobs(app.context);
         QVERIFY(steps.finished);
         const SourceTable back = readSource(steps.file, SourceOptions{});
-        QCOMPARE(back.rows.size(), 2);
+        QCOMPARE(back.rows.size(), 3);
         const qsizetype surname = back.columns.indexOf("SURNAME");
         const qsizetype company = back.columns.indexOf("INSURER_COMPANY");
+        const qsizetype geyser = back.columns.indexOf("GEYSER");
         QVERIFY(back.columns.contains("EMPLOYEE_SURNAME"));
+        QVERIFY(geyser >= 0);
         QCOMPARE(back.rows[0][0], QStringLiteral("11"));
         QCOMPARE(back.rows[0][surname], QStringLiteral("Smith"));
-        QCOMPARE(back.rows[1][company], QStringLiteral("Private"));
+        QCOMPARE(back.rows[0][geyser], QStringLiteral("A"));
+        QCOMPARE(back.rows[1][0], QStringLiteral("11"));
+        QCOMPARE(back.rows[1][geyser], QStringLiteral("B"));
+        QCOMPARE(back.rows[2][0], QStringLiteral("12"));
+        QCOMPARE(back.rows[2][company], QStringLiteral("Private"));
+        QCOMPARE(back.rows[2][geyser], QString());
     }
 
     void unwritableTargetIsReported()

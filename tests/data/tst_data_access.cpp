@@ -4,10 +4,16 @@
 #include "data_test_support.h"
 #include "support/test_main.h"
 
+#include "data/workstation_settings.h"
 #include "database/database_error.h"
 #include "dataset/dataset_error.h"
 
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 using namespace kestrin;
 using namespace kestrin::test;
@@ -335,6 +341,22 @@ private slots:
         const auto after = m_space->otherWorkstation();
         QCOMPARE(scalar(*after, "SELECT COUNT(*) FROM TBL_LOCATION").toInt(), 1);
         QCOMPARE(scalar(*after, "SELECT MIN(LOCATION) FROM TBL_LOCATION").toString(), "Kept");
+    }
+
+    void workstationSettingsFileIsReadableByItsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
+        QString file;
+        {
+            std::unique_ptr<QSettings> settings(newKestrinSettings());
+            settings->setValue(QStringLiteral("Directory/DB_Password"), QStringLiteral("secret"));
+            file = settings->fileName();
+        }
+        QFile::setPermissions(file, QFile::permissions(file) | QFile::ReadOther | QFile::ReadGroup);
+        std::unique_ptr<QSettings> again(newKestrinSettings());
+        QCOMPARE(QFile::permissions(file) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
     }
 };
 

@@ -314,7 +314,7 @@ private slots:
         const QString none = QStringLiteral("No records to export");
         QTest::newRow("answered No") << false << true << true << QString();
         QTest::newRow("no jobs") << true << false << false << none;
-        // Each job is exported once, whether its client has geysers or not.
+        // Jobs are exported whether their client has geysers or not.
         const QString exported =
             QStringLiteral("Exporting is not available in this version of Kestrin yet");
         QTest::newRow("client without geyser") << true << true << false << exported;
