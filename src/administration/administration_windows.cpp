@@ -1,12 +1,26 @@
 #include "administration/administration_windows.h"
 
+#include "administration/audit_window.h"
+#include "administration/backup_window.h"
+#include "administration/user_window.h"
 #include "shell/main_window.h"
 
 namespace kestrin {
 
 void registerAdministrationWindows(Tfrm_Main& mainWindow)
 {
-    (void)mainWindow;
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_User"),
+        [](AppContext& context, QWidget* parent) { return new Tfrm_User(context, parent); });
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_Audit"),
+        [](AppContext& context, QWidget* parent) { return new Tfrm_Audit(context, parent); });
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_Backup"), [&mainWindow](AppContext& context, QWidget* parent) {
+            auto* window = new Tfrm_Backup(context, parent);
+            window->setEndApplication([&mainWindow] { mainWindow.endWithoutQuestions(); });
+            return window;
+        });
 }
 
 } // namespace kestrin
