@@ -12,6 +12,7 @@ void readAll(ServiceManager& service, const ServiceOutput& output)
     while (service.nextLine(line))
         if (output)
             output(line);
+    service.waitUntilFinished();
     service.detach();
 }
 

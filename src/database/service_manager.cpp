@@ -5,6 +5,7 @@
 #include <ibase.h>
 
 #include <QByteArray>
+#include <QThread>
 
 namespace kestrin::db {
 
@@ -138,6 +139,28 @@ bool ServiceManager::nextLine(QString& line)
         return true;
     }
     return false;
+}
+
+bool ServiceManager::isRunning()
+{
+    if (!d->service)
+        return false;
+    const unsigned char items[] = {isc_info_svc_running};
+    unsigned char buffer[64] = {};
+    call([&](auto* st) {
+        d->service->query(st, 0, nullptr, sizeof items, items, sizeof buffer, buffer);
+    });
+    if (buffer[0] != isc_info_svc_running)
+        return false;
+    // The answer is a 4-byte little-endian number after the item.
+    const unsigned char* v = buffer + 1;
+    return (v[0] | (v[1] << 8) | (v[2] << 16) | (v[3] << 24)) != 0;
+}
+
+void ServiceManager::waitUntilFinished()
+{
+    while (isRunning())
+        QThread::msleep(10);
 }
 
 void ServiceManager::detach() noexcept

@@ -35,6 +35,12 @@ public:
     // the service has ended. A failed service throws here.
     bool nextLine(QString& line);
 
+    // True while the server's service thread still works (after its last line, too).
+    bool isRunning();
+    // Waits for the service to end completely: the engine inside this program must not be
+    // unloaded while its service thread still runs.
+    void waitUntilFinished();
+
     // Detaches now; errors are swallowed (the work is done or already failed).
     void detach() noexcept;
 

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -69,6 +70,40 @@ std::optional<Command> parse(QStringList args)
 
 } // namespace
 
+namespace {
+
+int run(const Command& command, QTextStream& out, QTextStream& err)
+{
+    const kestrin::db::ConnectionParams target = kestrin::toolConnectionParams(command.database);
+    // On this machine's engine a relative backup file is relative to where we run.
+    const QString backupFile = target.host.isEmpty()
+                                   ? QFileInfo(command.backupFile).absoluteFilePath()
+                                   : command.backupFile;
+    try {
+        const kestrin::db::ServiceParams service{target.host, target.user, target.password};
+        const auto print = [&](const QString& line) {
+            if (command.verbose) {
+                out << line << "\n";
+                out.flush();
+            }
+        };
+        if (command.restore)
+            kestrin::db::runRestore(service, backupFile, target.path, command.replace, print);
+        else
+            kestrin::db::runBackup(service, target.path, backupFile, print);
+    } catch (const kestrin::db::DatabaseError& e) {
+        out.flush();
+        err << (command.restore ? "Restore failed: " : "Backup failed: ") << e.message() << "\n";
+        return 1;
+    }
+    out << (command.restore ? "Restored " + target.databaseName() + " from " + backupFile
+                            : "Backed up " + target.databaseName() + " to " + backupFile)
+        << "\n";
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -80,31 +115,11 @@ int main(int argc, char** argv)
         err << usage;
         return 2;
     }
-
-    const kestrin::db::ConnectionParams target = kestrin::toolConnectionParams(command->database);
-    // On this machine's engine a relative backup file is relative to where we run.
-    const QString backupFile = target.host.isEmpty()
-                                   ? QFileInfo(command->backupFile).absoluteFilePath()
-                                   : command->backupFile;
-    try {
-        const kestrin::db::ServiceParams service{target.host, target.user, target.password};
-        const auto print = [&](const QString& line) {
-            if (command->verbose) {
-                out << line << "\n";
-                out.flush();
-            }
-        };
-        if (command->restore)
-            kestrin::db::runRestore(service, backupFile, target.path, command->replace, print);
-        else
-            kestrin::db::runBackup(service, target.path, backupFile, print);
-    } catch (const kestrin::db::DatabaseError& e) {
-        out.flush();
-        err << (command->restore ? "Restore failed: " : "Backup failed: ") << e.message() << "\n";
-        return 1;
-    }
-    out << (command->restore ? "Restored " + target.databaseName() + " from " + backupFile
-                             : "Backed up " + target.databaseName() + " to " + backupFile)
-        << "\n";
-    return 0;
+    const int exitCode = run(*command, out, err);
+    out.flush();
+    err.flush();
+    // The engine inside this program ends a finished service's thread on its own time;
+    // unloading it under that thread, as a normal exit does, crashes. The database work is
+    // complete and detached by now, so the program leaves without unloading anything.
+    std::_Exit(exitCode);
 }
