@@ -69,6 +69,11 @@ Tfrm_Audit::Tfrm_Audit(AppContext& context, QWidget* parent)
                            QStringLiteral("RECORD_NO"), QStringLiteral("USER_NAME")},
                           this);
 
+    m_grid->setColumnWidth(QStringLiteral("DESCRIPTION"), 320);
+    m_grid->setColumnWidth(QStringLiteral("DATE_TIME"), 160);
+    m_grid->setColumnWidth(QStringLiteral("RECORD_NO"), 160);
+    m_grid->setColumnWidth(QStringLiteral("USER_NAME"), 160);
+
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("tlb_Audit"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);

@@ -66,6 +66,9 @@ Tfrm_User::Tfrm_User(AppContext& context, QWidget* parent)
     setHint(m_userType, typeHint);
     new FieldBinding(users, QStringLiteral("USER_TYPE"), m_userType, this);
 
+    m_grid->setColumnWidth(QStringLiteral("USER_NAME"), 200);
+    m_grid->setColumnWidth(QStringLiteral("USER_TYPE"), 140);
+
     auto* details = new QGroupBox(QStringLiteral("User"), this);
     auto* form = new QFormLayout(details);
     form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
