@@ -4,6 +4,7 @@
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "database/backup_service.h"
+#include "dataset/dataset.h"
 #include "platform/desktop_services.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
@@ -176,6 +177,11 @@ void Tfrm_Backup::restore()
         return;
     m_lastRestoreFile = file;
 
+    // Every list open now is open again afterwards, so open windows show the restored rows.
+    QList<QPointer<Dataset>> wereOpen;
+    for (Dataset* dataset : m_context.data.datasets())
+        if (dataset->isActive())
+            wereOpen << dataset;
     disconnectDatabase();
     const db::ServiceParams params = serviceParams();
     const QString database = m_context.login.dbPath;
@@ -191,11 +197,20 @@ void Tfrm_Backup::restore()
                          QStringLiteral("The restore did not complete: ") + error +
                              QStringLiteral("\n\nThe database has not been changed. Do you "
                                             "want to connect to it again?")))
-            reconnect();
+            if (reconnect())
+                reopen(wereOpen);
         return;
     }
     messages.information(QStringLiteral("System restore completed successfully"));
-    reconnect();
+    if (reconnect())
+        reopen(wereOpen);
+}
+
+void Tfrm_Backup::reopen(const QList<QPointer<Dataset>>& datasets)
+{
+    for (const QPointer<Dataset>& dataset : datasets)
+        if (dataset && !dataset->isActive())
+            dataset->open();
 }
 
 void Tfrm_Backup::disconnectDatabase()

@@ -3,6 +3,7 @@
 #include "database/service_manager.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <functional>
 
@@ -15,6 +16,7 @@ class QPushButton;
 namespace kestrin {
 
 struct AppContext;
+class Dataset;
 
 // Tfrm_Backup: a backup of the whole database to a .GBK file and a restore from one, both
 // run by the database server of the login's host (or the engine in this program for an
@@ -56,6 +58,8 @@ private:
     // Opens the connection and the shared datasets again; false when that failed (after
     // its error report).
     bool reconnect();
+    // Opens again the lists that were open before the restore.
+    void reopen(const QList<QPointer<Dataset>>& datasets);
 
     AppContext& m_context;
     QPlainTextEdit* m_log;

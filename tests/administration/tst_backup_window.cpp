@@ -97,6 +97,7 @@ private slots:
 
         addJob(app, 6, QStringLiteral("Brown"));
         QCOMPARE(jobs(app), (QStringList{"6", "5"}));
+        app.data.qry_Audit->open(); // a list an open window holds, outside the login's set
 
         app.messages.clear();
         window.log()->clear();
@@ -113,6 +114,7 @@ private slots:
         QCOMPARE(app.data.qry_Client->recordCount(), 1);
         QCOMPARE(app.data.qry_Client->field(QStringLiteral("SURNAME")).asString(),
                  QStringLiteral("Adams"));
+        QVERIFY(app.data.qry_Audit->isActive());
         QCOMPARE(jobs(app), QStringList{"5"});
         QVERIFY(!QFile::exists(db::restoreCheckPath(app.database.path())));
 
