@@ -42,7 +42,8 @@ bool verifyPassword(const QString& password, const QString& stored)
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
     const QByteArray bytes = password.toUtf8();
-    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), size_t(bytes.size())) == 0;
+    return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), size_t(bytes.size())) ==
+           0;
 }
 
 bool passwordNeedsRehash(const QString& stored)
