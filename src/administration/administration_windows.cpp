@@ -1,7 +1,10 @@
 #include "administration/administration_windows.h"
 
+#include "administration/audit_window.h"
+#include "administration/backup_window.h"
 #include "administration/export_wizard.h"
 #include "administration/import_window.h"
+#include "administration/user_window.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
 
@@ -15,6 +18,18 @@ void registerAdministrationWindows(Tfrm_Main& mainWindow)
                               });
     // Export All and the lists' Export commands write through our export wizard.
     mainWindow.context().exportWizard = transfer::runExportWizard;
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_User"),
+        [](AppContext& context, QWidget* parent) { return new Tfrm_User(context, parent); });
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_Audit"),
+        [](AppContext& context, QWidget* parent) { return new Tfrm_Audit(context, parent); });
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_Backup"), [&mainWindow](AppContext& context, QWidget* parent) {
+            auto* window = new Tfrm_Backup(context, parent);
+            window->setEndApplication([&mainWindow] { mainWindow.endWithoutQuestions(); });
+            return window;
+        });
 }
 
 } // namespace kestrin

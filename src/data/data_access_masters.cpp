@@ -129,9 +129,18 @@ void DataAccess::setUpMasters()
     // Audit trail; the audit window's row count replaces the list's first line.
     const QStringList audits =
         selectFrom(names("AUDIT_ID DESCRIPTION DATE_TIME RECORD_NO USER_NAME"), {u"TBL_AUDIT"_s});
-    QStringList auditList = orderBy(audits, u"AUDIT_ID DESC"_s);
+    // The audit window's searches ignore case, so its text columns compare without it.
+    const QStringList auditColumns{u"AUDIT_ID"_s,
+                                   u"DESCRIPTION COLLATE UNICODE_CI AS DESCRIPTION"_s,
+                                   u"DATE_TIME"_s, u"RECORD_NO COLLATE UNICODE_CI AS RECORD_NO"_s,
+                                   u"USER_NAME COLLATE UNICODE_CI AS USER_NAME"_s};
+    QStringList auditList = orderBy(selectFrom(auditColumns, {u"TBL_AUDIT"_s}), u"AUDIT_ID DESC"_s);
     auditList[0] = u"SELECT FIRST 100"_s;
     qry_Audit->setSql(auditList);
+    qry_Audit->defineField(u"DESCRIPTION"_s).setLabel(u"Description"_s);
+    qry_Audit->defineField(u"DATE_TIME"_s).setLabel(u"Date and Time"_s);
+    qry_Audit->defineField(u"RECORD_NO"_s).setLabel(u"Record Number"_s);
+    qry_Audit->defineField(u"USER_NAME"_s).setLabel(u"User Name"_s);
     dt_Audit->setSql(byKey(audits, u"AUDIT_ID"_s));
     dt_Audit->setMaster(qry_Audit);
     setWrites(dt_Audit, {.insertProcedure = u"ADD_AUDIT"_s,
