@@ -314,9 +314,9 @@ QWidget* Tfrm_Settings::createCustomiseSmsTab()
     fieldsLayout->addWidget(m_fieldList);
 
     auto* layout = new QHBoxLayout(tab);
-    layout->addWidget(employee, 1);
-    layout->addWidget(fields, 1);
-    layout->addWidget(client, 1);
+    layout->addWidget(employee, 2);
+    layout->addWidget(fields, 3);
+    layout->addWidget(client, 2);
     m_editGroups << employee << fields << client;
     return tab;
 }

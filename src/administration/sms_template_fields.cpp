@@ -17,7 +17,9 @@ JobFieldList::JobFieldList(QWidget* parent) : QTreeWidget(parent)
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    header()->setSectionResizeMode(QHeaderView::Stretch);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
+    setMinimumWidth(300);
 }
 
 void JobFieldList::fill(const Dataset& jobList)
