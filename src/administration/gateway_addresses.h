@@ -6,14 +6,15 @@ class QSettings;
 
 namespace kestrin {
 
-// The addresses of the SMS and fax services this installation uses, kept per user under
-// Software\Kestrin\Gateways so an installation can point them at its own provider.
+// The addresses of the SMS and fax services this installation uses, workstation settings
+// under Software\Kestrin (beside SMS\Gateway_Domain of the SMS service) so an installation
+// can point them at its own provider.
 struct GatewayAddresses {
-    QString smsSignUpPage; // SMS_Sign_Up_Page
-    QString smsWebSite;    // SMS_Web_Site
-    QString faxWebSite;    // Fax_Web_Site
-    QString faxDomain;     // Fax_Domain: a fax is an e-mail to the number at this domain
-    QString faxSignUpAddress; // Fax_Sign_Up_Address
+    QString smsSignUpPage;    // SMS\Sign_Up_Page
+    QString smsWebSite;       // SMS\Web_Site
+    QString faxWebSite;       // Fax\Web_Site
+    QString faxDomain;        // Fax\Gateway_Domain: a fax is an e-mail to the number there
+    QString faxSignUpAddress; // Fax\Sign_Up_Address
 
     static GatewayAddresses load();
     static GatewayAddresses load(QSettings& settings);

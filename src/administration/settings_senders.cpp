@@ -1,25 +1,19 @@
 #include "settings_senders.h"
 
-#include "platform/message_service.h"
-#include "shell/app_context.h"
+#include "messaging/email_service.h"
+#include "messaging/sms_service.h"
 
 namespace kestrin {
 
-namespace {
-
-const QString notYetMessage =
-    QStringLiteral("Sending e-mail and SMS messages is not available in this version of Kestrin");
-
-} // namespace
-
-// The e-mail and SMS services connect here.
 SettingsSenders messagingSenders(AppContext& context)
 {
     SettingsSenders senders;
-    senders.sendMail = [&context](const QString&, const QString&, const QString&,
-                                  const QString&) { context.messages.information(notYetMessage); };
-    senders.sendSms = [&context](const QString&, const QString&) {
-        context.messages.information(notYetMessage);
+    senders.sendMail = [&context](const QString& from, const QString& to, const QString& subject,
+                                  const QString& body) {
+        EmailService(context).sendMail(from, to, subject, true, QString(), body);
+    };
+    senders.sendSms = [&context](const QString& cell, const QString& message) {
+        SmsService(context).sendSms(cell, message, true);
     };
     return senders;
 }

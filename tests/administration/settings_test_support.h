@@ -20,9 +20,11 @@ struct SettingsFixture : AppFixture {
     QList<QStringList> sms;
     int backups = 0;
 
-    SettingsFixture()
+    // Sending is recorded unless the test wants the program's own mail system.
+    explicit SettingsFixture(bool recordSending = true)
     {
-        window.setSenders({[this](const QString& from, const QString& to, const QString& subject,
+        if (recordSending)
+            window.setSenders({[this](const QString& from, const QString& to, const QString& subject,
                                   const QString& body) { mails.append({from, to, subject, body}); },
                            [this](const QString& cell, const QString& message) {
                                sms.append({cell, message});

@@ -10,6 +10,8 @@
 #include "database/transaction.h"
 
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 
 using namespace kestrin;
 using test::type;
@@ -236,6 +238,40 @@ private slots:
         app.window.act_Edit->trigger();
         QVERIFY(!app.widget<QPushButton>("btn_Email_Test")->isEnabled());
         QVERIFY(!app.widget<QPushButton>("btn_Fax_Buy_Credits")->isEnabled());
+    }
+
+    // The E-mail "&Test" goes through the workstation's mail system once the method is
+    // switched to "Outlook", without a restart.
+    void testEmailGoesOutByTheChosenMethod()
+    {
+        test::SettingsFixture app(false);
+        QTemporaryDir folder;
+        const QString program = folder.filePath("sendmail");
+        QFile script(program);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/args'\n"
+                                    "cat > '%1/stdin'\n")
+                         .arg(folder.path())
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QSettings("Kestrin").setValue("Email/Sendmail_Path", program);
+        app.execute("UPDATE TBL_SETTINGS SET EMAIL = 'office@acme.example'");
+        app.data.commit();
+        app.data.rereadSettings();
+
+        app.window.act_Edit->trigger();
+        app.widget<QRadioButton>("rb_Outlook")->click();
+        app.window.act_Cancel->trigger();
+        app.widget<QPushButton>("btn_Email_Test")->click();
+
+        QCOMPARE(app.messages.texts(), QStringList{"Your message was sent to Outlook successfully!"});
+        QFile args(folder.filePath("args"));
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(args.readAll()), "-i\n--\noffice@acme.example\n");
+        QFile mail(folder.filePath("stdin"));
+        QVERIFY(mail.open(QIODevice::ReadOnly));
+        QVERIFY(mail.readAll().contains("Subject: Test E-mail from Kestrin2"));
     }
 };
 
