@@ -29,17 +29,28 @@ bool hasRows(DataAccess& data, const QString& table)
 const QStringList& clearedTables()
 {
     static const QStringList tables = {
-        QStringLiteral("TBL_JOB_CARD"),       QStringLiteral("TBL_ADVERT"),
-        QStringLiteral("TBL_ASSISTANT"),      QStringLiteral("TBL_AUDIT"),
-        QStringLiteral("TBL_CITY"),           QStringLiteral("TBL_EMPLOYEE"),
-        QStringLiteral("TBL_EMPLOYEE_TYPE"),  QStringLiteral("TBL_GEYSER"),
-        QStringLiteral("TBL_IMAGES"),         QStringLiteral("TBL_INSURER"),
-        QStringLiteral("TBL_INVENTORY"),      QStringLiteral("TBL_INV_TRANS"),
-        QStringLiteral("TBL_JOB_CARD_EMPLOYEE"), QStringLiteral("TBL_JOB_CARD_INVENTORY"),
-        QStringLiteral("TBL_JOB_TYPE"),       QStringLiteral("TBL_LOCATION"),
-        QStringLiteral("TBL_PAYMENT_TYPE"),   QStringLiteral("TBL_PURCHASES"),
-        QStringLiteral("TBL_PURCHASE_INVENTORY"), QStringLiteral("TBL_SUBURB"),
-        QStringLiteral("TBL_SUPPLIER"),       QStringLiteral("TBL_CLIENT"),
+        QStringLiteral("TBL_JOB_CARD"),
+        QStringLiteral("TBL_ADVERT"),
+        QStringLiteral("TBL_ASSISTANT"),
+        QStringLiteral("TBL_AUDIT"),
+        QStringLiteral("TBL_CITY"),
+        QStringLiteral("TBL_EMPLOYEE"),
+        QStringLiteral("TBL_EMPLOYEE_TYPE"),
+        QStringLiteral("TBL_GEYSER"),
+        QStringLiteral("TBL_IMAGES"),
+        QStringLiteral("TBL_INSURER"),
+        QStringLiteral("TBL_INVENTORY"),
+        QStringLiteral("TBL_INV_TRANS"),
+        QStringLiteral("TBL_JOB_CARD_EMPLOYEE"),
+        QStringLiteral("TBL_JOB_CARD_INVENTORY"),
+        QStringLiteral("TBL_JOB_TYPE"),
+        QStringLiteral("TBL_LOCATION"),
+        QStringLiteral("TBL_PAYMENT_TYPE"),
+        QStringLiteral("TBL_PURCHASES"),
+        QStringLiteral("TBL_PURCHASE_INVENTORY"),
+        QStringLiteral("TBL_SUBURB"),
+        QStringLiteral("TBL_SUPPLIER"),
+        QStringLiteral("TBL_CLIENT"),
     };
     return tables;
 }
@@ -67,7 +78,8 @@ QString clearDatabaseOutcome(const QStringList& keptTables)
     return QStringLiteral("The database was not cleared completely. These tables kept their "
                           "rows, perhaps because another workstation is using them: ") +
            keptTables.join(QStringLiteral(", ")) +
-           QStringLiteral(". Close Kestrin on the other workstations and clear the database again.");
+           QStringLiteral(
+               ". Close Kestrin on the other workstations and clear the database again.");
 }
 
 } // namespace kestrin

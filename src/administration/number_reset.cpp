@@ -35,8 +35,9 @@ QString nameOf(NumberSequence sequence)
 
 QStringList issuedDocumentNumbers(DataAccess& data, const QString& docType)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE DOC_TYPE = :DOC_TYPE"));
+    db::Statement s(
+        data.db_Kestrin, data.tr_Default,
+        QStringLiteral("SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE DOC_TYPE = :DOC_TYPE"));
     s.setParam(QStringLiteral("DOC_TYPE"), docType);
     s.open();
     QStringList numbers;
@@ -108,8 +109,9 @@ qint64 highestIssuedNumber(DataAccess& data, NumberSequence sequence, const QStr
 {
     if (sequence == NumberSequence::JobCard)
         return highestJobNumber(data);
-    const QStringList issued = issuedDocumentNumbers(
-        data, sequence == NumberSequence::Invoice ? QStringLiteral("Invoice") : QStringLiteral("Quote"));
+    const QStringList issued =
+        issuedDocumentNumbers(data, sequence == NumberSequence::Invoice ? QStringLiteral("Invoice")
+                                                                        : QStringLiteral("Quote"));
     qint64 highest = 0;
     for (const QString& letter : letters)
         highest = std::max(highest, highestNumberUnderPrefix(issued, letter.trimmed()));

@@ -111,9 +111,9 @@ void Tfrm_Settings::resetNumbers(NumberSequence sequence)
     }
     // Numbers go out under the stored letter until Save, and under the typed one after it.
     const Dataset& settings = *m_context.data.dt_Settings;
-    const Field& letter = settings.field(sequence == NumberSequence::Quote
-                                             ? QStringLiteral("QUOTE_LETTER")
-                                             : QStringLiteral("INVOICE_LETTER"));
+    const Field& letter =
+        settings.field(sequence == NumberSequence::Quote ? QStringLiteral("QUOTE_LETTER")
+                                                         : QStringLiteral("INVOICE_LETTER"));
     const QString storedLetter =
         (settings.isEditing() ? letter.oldValue() : letter.value()).toString();
     const QString typedLetter = letter.asString();

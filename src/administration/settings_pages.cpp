@@ -239,13 +239,14 @@ QWidget* Tfrm_Settings::createSmsFaxTab()
     addRow(form, "User Name", userName);
     addRow(form, "Password", password);
 
-    auto* smsRegister = commandButton(QStringLiteral("btn_SMS_Register"), QStringLiteral("&Register"),
-                                      sms, QStringLiteral("Sign up for an SMS account"));
+    auto* smsRegister =
+        commandButton(QStringLiteral("btn_SMS_Register"), QStringLiteral("&Register"), sms,
+                      QStringLiteral("Sign up for an SMS account"));
     auto* smsTest = commandButton(QStringLiteral("btn_SMS_Test"), QStringLiteral("&Test"), sms,
                                   QStringLiteral("Send a test SMS to the company's cell number"));
-    auto* smsBuy = commandButton(QStringLiteral("btn_SMS_Buy_Credits"),
-                                 QStringLiteral("&Buy Credits"), sms,
-                                 QStringLiteral("Buy SMS credits on the gateway's web site"));
+    auto* smsBuy =
+        commandButton(QStringLiteral("btn_SMS_Buy_Credits"), QStringLiteral("&Buy Credits"), sms,
+                      QStringLiteral("Buy SMS credits on the gateway's web site"));
     auto* smsButtons = new QHBoxLayout;
     for (QPushButton* button : {smsRegister, smsTest, smsBuy})
         smsButtons->addWidget(button);
@@ -256,13 +257,14 @@ QWidget* Tfrm_Settings::createSmsFaxTab()
 
     auto* fax = new QGroupBox(QStringLiteral("Fax"), tab);
     fax->setObjectName(QStringLiteral("grp_Fax"));
-    auto* faxRegister = commandButton(QStringLiteral("btn_Fax_Register"), QStringLiteral("R&egister"),
-                                      fax, QStringLiteral("Ask the fax service for an account"));
+    auto* faxRegister =
+        commandButton(QStringLiteral("btn_Fax_Register"), QStringLiteral("R&egister"), fax,
+                      QStringLiteral("Ask the fax service for an account"));
     auto* faxTest = commandButton(QStringLiteral("btn_Fax_Test"), QStringLiteral("Te&st"), fax,
                                   QStringLiteral("Send a test fax to the company's fax number"));
-    auto* faxBuy = commandButton(QStringLiteral("btn_Fax_Buy_Credits"),
-                                 QStringLiteral("Buy &Credits"), fax,
-                                 QStringLiteral("Buy fax credits on the fax service's web site"));
+    auto* faxBuy =
+        commandButton(QStringLiteral("btn_Fax_Buy_Credits"), QStringLiteral("Buy &Credits"), fax,
+                      QStringLiteral("Buy fax credits on the fax service's web site"));
     auto* faxLayout = new QHBoxLayout(fax);
     for (QPushButton* button : {faxRegister, faxTest, faxBuy})
         faxLayout->addWidget(button);

@@ -33,17 +33,17 @@ QAction* recordAction(QWidget* owner, const char* name, const char* caption, con
                       const char* icon, QStyle::StandardPixmap fallback)
 {
     return addWindowAction(owner, QString::fromLatin1(name), QString::fromLatin1(caption),
-                           QString::fromLatin1(hint), themeIcon(QString::fromLatin1(icon), fallback));
+                           QString::fromLatin1(hint),
+                           themeIcon(QString::fromLatin1(icon), fallback));
 }
 
 } // namespace
 
 Tfrm_Settings::Tfrm_Settings(AppContext& context, QWidget* parent)
-    : QWidget(parent),
-      act_Edit(recordAction(this, "act_Edit", "&Edit", "Edit an existing record", "document-edit",
-                            QStyle::SP_FileDialogDetailedView)),
-      act_Save(recordAction(this, "act_Save", "&Save", "Save the current record",
-                            "document-save", QStyle::SP_DialogSaveButton)),
+    : QWidget(parent), act_Edit(recordAction(this, "act_Edit", "&Edit", "Edit an existing record",
+                                             "document-edit", QStyle::SP_FileDialogDetailedView)),
+      act_Save(recordAction(this, "act_Save", "&Save", "Save the current record", "document-save",
+                            QStyle::SP_DialogSaveButton)),
       act_Cancel(recordAction(this, "act_Cancel", "&Cancel",
                               "Cancel any changes made to the current record", "dialog-cancel",
                               QStyle::SP_DialogCancelButton)),
@@ -65,12 +65,12 @@ Tfrm_Settings::Tfrm_Settings(AppContext& context, QWidget* parent)
 
     m_tabs->setObjectName(QStringLiteral("pgc_Settings"));
     const QList<std::pair<QWidget*, int>> pages = {
-        {createCompanyTab(), 5},       {createEmailTab(), 9},        {createTermsTab(), 8},
-        {createSmsFaxTab(), 7},        {createCustomiseSmsTab(), 6}, {createMiscellaneousTab(), 77},
+        {createCompanyTab(), 5}, {createEmailTab(), 9},        {createTermsTab(), 8},
+        {createSmsFaxTab(), 7},  {createCustomiseSmsTab(), 6}, {createMiscellaneousTab(), 77},
         {createClearTab(), 0},
     };
-    const QStringList captions = {"Company",       "E-mail",        "Invoice Terms",
-                                  "SMS and Fax",   "Customise SMS", "Miscellaneous",
+    const QStringList captions = {"Company",           "E-mail",        "Invoice Terms",
+                                  "SMS and Fax",       "Customise SMS", "Miscellaneous",
                                   "Clear the Database"};
     for (int i = 0; i < pages.size(); ++i) {
         pages[i].first->setProperty("helpContext", pages[i].second);

@@ -52,12 +52,22 @@ void TermsBinding::store()
 namespace {
 
 const QList<std::pair<const char*, QColor>> colours = {
-    {"Black", Qt::black},       {"Maroon", QColor(128, 0, 0)},  {"Green", QColor(0, 128, 0)},
-    {"Olive", QColor(128, 128, 0)}, {"Navy", QColor(0, 0, 128)}, {"Purple", QColor(128, 0, 128)},
-    {"Teal", QColor(0, 128, 128)}, {"Gray", QColor(128, 128, 128)},
-    {"Silver", QColor(192, 192, 192)}, {"Red", Qt::red},        {"Lime", Qt::green},
-    {"Yellow", Qt::yellow},     {"Blue", Qt::blue},             {"Fuchsia", Qt::magenta},
-    {"Aqua", Qt::cyan},         {"White", Qt::white},
+    {"Black", Qt::black},
+    {"Maroon", QColor(128, 0, 0)},
+    {"Green", QColor(0, 128, 0)},
+    {"Olive", QColor(128, 128, 0)},
+    {"Navy", QColor(0, 0, 128)},
+    {"Purple", QColor(128, 0, 128)},
+    {"Teal", QColor(0, 128, 128)},
+    {"Gray", QColor(128, 128, 128)},
+    {"Silver", QColor(192, 192, 192)},
+    {"Red", Qt::red},
+    {"Lime", Qt::green},
+    {"Yellow", Qt::yellow},
+    {"Blue", Qt::blue},
+    {"Fuchsia", Qt::magenta},
+    {"Aqua", Qt::cyan},
+    {"White", Qt::white},
 };
 
 QLabel* caption(const char* text, QWidget* buddy, QWidget* parent)

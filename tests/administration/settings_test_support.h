@@ -24,11 +24,13 @@ struct SettingsFixture : AppFixture {
     explicit SettingsFixture(bool recordSending = true)
     {
         if (recordSending)
-            window.setSenders({[this](const QString& from, const QString& to, const QString& subject,
-                                  const QString& body) { mails.append({from, to, subject, body}); },
-                           [this](const QString& cell, const QString& message) {
-                               sms.append({cell, message});
-                           }});
+            window.setSenders({[this](const QString& from, const QString& to,
+                                      const QString& subject, const QString& body) {
+                                   mails.append({from, to, subject, body});
+                               },
+                               [this](const QString& cell, const QString& message) {
+                                   sms.append({cell, message});
+                               }});
         window.setBackupRunner([this] { ++backups; });
         window.resize(1000, 700);
         window.show();

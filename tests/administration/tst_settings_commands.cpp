@@ -25,12 +25,18 @@ private slots:
         QTest::addColumn<QString>("generator");
         QTest::addColumn<QString>("empty");
         QTest::addColumn<QString>("nextNumber");
-        QTest::newRow("invoice") << "Invoice_No" << "GEN_INVOICE_NO"
-                                 << "Please enter an invoice number" << "INV41";
-        QTest::newRow("quote") << "Quote_No" << "GEN_QUOTE_NO" << "Please enter an quote number"
+        QTest::newRow("invoice") << "Invoice_No"
+                                 << "GEN_INVOICE_NO"
+                                 << "Please enter an invoice number"
+                                 << "INV41";
+        QTest::newRow("quote") << "Quote_No"
+                               << "GEN_QUOTE_NO"
+                               << "Please enter an quote number"
                                << "Q41";
-        QTest::newRow("job card") << "Job_Card_No" << "GEN_JOB_CARD_ID"
-                                  << "Please enter a job card number" << "41";
+        QTest::newRow("job card") << "Job_Card_No"
+                                  << "GEN_JOB_CARD_ID"
+                                  << "Please enter a job card number"
+                                  << "41";
     }
 
     // Issued so far: invoices up to INV30 (and 90 under an old letter), quotes up to Q30,
@@ -42,9 +48,9 @@ private slots:
         QFETCH(QString, empty);
         QFETCH(QString, nextNumber);
         test::SettingsFixture app;
-        for (const char* row : {"(12, 'Invoice', 'INV12')", "(30, 'Invoice', 'INV30')",
-                                "(13, 'Invoice', 'X90')", "(20, 'Quote', 'Q30')",
-                                "(25, 'Job Card', '25')"})
+        for (const char* row :
+             {"(12, 'Invoice', 'INV12')", "(30, 'Invoice', 'INV30')", "(13, 'Invoice', 'X90')",
+              "(20, 'Quote', 'Q30')", "(25, 'Job Card', '25')"})
             app.execute(QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, DOC_TYPE, "
                                        "INVOICE_NO) VALUES ") +
                         QLatin1String(row));
@@ -73,7 +79,8 @@ private slots:
 
         app.messages.clear();
         go->click(); // too large for a document number
-        QCOMPARE(app.messages.texts(), QStringList{"Please enter a whole number from 1 to 2147483646"});
+        QCOMPARE(app.messages.texts(),
+                 QStringList{"Please enter a whole number from 1 to 2147483646"});
 
         app.messages.clear();
         for (const char* used : {"30", "7"}) {
@@ -201,22 +208,21 @@ private slots:
         app.data.rereadSettings();
         const GatewayAddresses gateways = GatewayAddresses::load();
 
-        for (const char* button : {"btn_Email_Test", "btn_SMS_Test", "btn_Fax_Test",
-                                   "btn_Fax_Register", "btn_SMS_Register", "btn_SMS_Buy_Credits",
-                                   "btn_Fax_Buy_Credits"})
+        for (const char* button :
+             {"btn_Email_Test", "btn_SMS_Test", "btn_Fax_Test", "btn_Fax_Register",
+              "btn_SMS_Register", "btn_SMS_Buy_Credits", "btn_Fax_Buy_Credits"})
             app.widget<QPushButton>(button)->click();
 
         QCOMPARE(app.mails.size(), 3);
         const test::SentMail& email = app.mails[0];
-        QCOMPARE(QStringList({email.from, email.to, email.subject, email.body}),
-                 QStringList({"office@acme.example", "office@acme.example",
-                              "Test E-mail from Kestrin2",
-                              "If you can read this you have successfully set up your e-mail in "
-                              "Kestrin"}));
+        QCOMPARE(
+            QStringList({email.from, email.to, email.subject, email.body}),
+            QStringList({"office@acme.example", "office@acme.example", "Test E-mail from Kestrin2",
+                         "If you can read this you have successfully set up your e-mail in "
+                         "Kestrin"}));
         const test::SentMail& fax = app.mails[1];
         QCOMPARE(QStringList({fax.from, fax.to, fax.subject, fax.body}),
-                 QStringList({"office@acme.example", "0215554321@" + gateways.faxDomain,
-                              "Test Fax",
+                 QStringList({"office@acme.example", "0215554321@" + gateways.faxDomain, "Test Fax",
                               "If you can read this you have successfully set up your fax "
                               "function in Kestrin"}));
         const test::SentMail& signUp = app.mails[2];
@@ -225,14 +231,14 @@ private slots:
                               "I would like to sign up for faxes on Kestrin",
                               "Company: Acme\nName: \nSurname: \nCell Number: 0825551234\nE-mail: "
                               "office@acme.example"}));
-        QCOMPARE(app.sms, QList<QStringList>{QStringList({"0825551234",
-                                                          "If you can read this you have "
-                                                          "successfully set up your SMS function "
-                                                          "in Kestrin"})});
+        QCOMPARE(app.sms, QList<QStringList>{
+                              QStringList({"0825551234", "If you can read this you have "
+                                                         "successfully set up your SMS function "
+                                                         "in Kestrin"})});
         QCOMPARE(app.messages.shown.size(), 1); // the fax sign-up's notice
         QCOMPARE(app.messages.shown.first().kind, MessageKind::Information);
-        QCOMPARE(app.desktop.opened, (QStringList{gateways.smsSignUpPage, gateways.smsWebSite,
-                                                  gateways.faxWebSite}));
+        QCOMPARE(app.desktop.opened,
+                 (QStringList{gateways.smsSignUpPage, gateways.smsWebSite, gateways.faxWebSite}));
 
         // While the row is edited they wait.
         app.window.act_Edit->trigger();
@@ -265,7 +271,8 @@ private slots:
         app.window.act_Cancel->trigger();
         app.widget<QPushButton>("btn_Email_Test")->click();
 
-        QCOMPARE(app.messages.texts(), QStringList{"Your message was sent to Outlook successfully!"});
+        QCOMPARE(app.messages.texts(),
+                 QStringList{"Your message was sent to Outlook successfully!"});
         QFile args(folder.filePath("args"));
         QVERIFY(args.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(args.readAll()), "-i\n--\noffice@acme.example\n");

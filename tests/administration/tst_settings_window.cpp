@@ -41,8 +41,9 @@ const QStringList checkedFields = {"COMPANY",         "TELEPHONE_WORK", "FAX",  
 
 void fillRequired(test::SettingsFixture& app)
 {
-    const QStringList values = {"Acme Plumbing", "0215551234", "0215554321", "info@acme.example",
-                                "Acme",          "mail.acme.example", "acme"};
+    const QStringList values = {
+        "Acme Plumbing", "0215551234",        "0215554321", "info@acme.example",
+        "Acme",          "mail.acme.example", "acme"};
     for (int i = 0; i < checkedFields.size(); ++i)
         type(app.widget(checkedFields[i]), values[i]);
 }
@@ -79,9 +80,9 @@ private slots:
             QVERIFY2(!window->findChild<QWidget*>(group)->isEnabled(), group);
         QVERIFY(!window->findChild<QWidget*>("pnl_SMS_Account")->isEnabled());
         QVERIFY(!window->findChild<QWidget*>("CLIENT_SMS")->isEnabled());
-        for (const char* button : {"btn_Email_Test", "btn_SMS_Register", "btn_SMS_Test",
-                                   "btn_SMS_Buy_Credits", "btn_Fax_Register", "btn_Fax_Test",
-                                   "btn_Fax_Buy_Credits", "btn_Clear"})
+        for (const char* button :
+             {"btn_Email_Test", "btn_SMS_Register", "btn_SMS_Test", "btn_SMS_Buy_Credits",
+              "btn_Fax_Register", "btn_Fax_Test", "btn_Fax_Buy_Credits", "btn_Clear"})
             QVERIFY2(window->findChild<QPushButton*>(button)->isEnabled(), button);
         QCOMPARE(window->findChild<QLineEdit*>("COMPANY")->text(), "Kestrin Plumbing");
 
@@ -106,21 +107,29 @@ private slots:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("company of blanks") << QStringList{"COMPANY"} << "Please insert a company name"
-                                           << "Company" << "COMPANY";
-        QTest::newRow("telephone") << QStringList{"TELEPHONE_WORK", "HOST"}
-                                   << "Please insert a telephone number" << "Company"
-                                   << "TELEPHONE_WORK";
+        QTest::newRow("company of blanks")
+            << QStringList{"COMPANY"} << "Please insert a company name"
+            << "Company"
+            << "COMPANY";
+        QTest::newRow("telephone")
+            << QStringList{"TELEPHONE_WORK", "HOST"} << "Please insert a telephone number"
+            << "Company"
+            << "TELEPHONE_WORK";
         QTest::newRow("fax") << QStringList{"FAX", "EMAIL"} << "Please insert a fax number"
-                             << "Company" << "FAX";
+                             << "Company"
+                             << "FAX";
         QTest::newRow("e-mail") << QStringList{"EMAIL", "USER_ID"} << "Please insert an e-mail"
-                                << "Company" << "EMAIL";
+                                << "Company"
+                                << "EMAIL";
         QTest::newRow("account") << QStringList{"NAME_OF_ACCOUNT", "HOST"}
-                                 << "Please insert an account name" << "E-mail"
+                                 << "Please insert an account name"
+                                 << "E-mail"
                                  << "NAME_OF_ACCOUNT";
-        QTest::newRow("host") << QStringList{"HOST"} << "Please insert a host" << "E-mail"
+        QTest::newRow("host") << QStringList{"HOST"} << "Please insert a host"
+                              << "E-mail"
                               << "HOST";
-        QTest::newRow("user") << QStringList{"USER_ID"} << "Please insert a user" << "E-mail"
+        QTest::newRow("user") << QStringList{"USER_ID"} << "Please insert a user"
+                              << "E-mail"
                               << "USER_ID";
     }
 
@@ -177,7 +186,8 @@ private slots:
         QTest::addColumn<bool>("byTrigger");
         QTest::addColumn<QString>("message");
         QTest::newRow("the database refuses the post") << true << "Settings are frozen by the test";
-        QTest::newRow("another workstation is storing the row") << false << "update conflicts with concurrent update";
+        QTest::newRow("another workstation is storing the row")
+            << false << "update conflicts with concurrent update";
     }
 
     void refusedSaveLeavesTheRowInEdit()
@@ -275,7 +285,7 @@ private slots:
         QCOMPARE(QSettings("Kestrin").value("Email/Uses").toString(), "Outlook");
         QVERIFY(!account->isEnabled());
 
-        {   // Remembered for the workstation: the next window shows it.
+        { // Remembered for the workstation: the next window shows it.
             Tfrm_Settings again(app.context);
             again.show();
             QVERIFY(again.findChild<QRadioButton*>("rb_Outlook")->isChecked());
