@@ -4,9 +4,12 @@
 #include "administration/backup_window.h"
 #include "administration/export_wizard.h"
 #include "administration/import_window.h"
+#include "administration/settings_window.h"
 #include "administration/user_window.h"
 #include "shell/app_context.h"
 #include "shell/main_window.h"
+
+#include <QAction>
 
 namespace kestrin {
 
@@ -29,6 +32,17 @@ void registerAdministrationWindows(Tfrm_Main& mainWindow)
             auto* window = new Tfrm_Backup(context, parent);
             window->setEndApplication([&mainWindow] { mainWindow.endWithoutQuestions(); });
             return window;
+        });
+    mainWindow.registerWindow(
+        QStringLiteral("Tfrm_Settings"), [&mainWindow](AppContext& context, QWidget* parent) {
+            auto* settings = new Tfrm_Settings(context, parent);
+            // The backup window, where the user may open it.
+            settings->setBackupRunner([&mainWindow] {
+                if (QAction* backup = mainWindow.action(QStringLiteral("act_Backup"));
+                    backup && backup->isEnabled())
+                    mainWindow.runModal(QStringLiteral("Tfrm_Backup"));
+            });
+            return settings;
         });
 }
 

@@ -1,0 +1,145 @@
+#include "number_reset.h"
+
+#include "data/data_access.h"
+#include "database/statement.h"
+
+namespace kestrin {
+
+namespace {
+
+QString generatorOf(NumberSequence sequence)
+{
+    switch (sequence) {
+    case NumberSequence::Invoice:
+        return QStringLiteral("GEN_INVOICE_NO");
+    case NumberSequence::Quote:
+        return QStringLiteral("GEN_QUOTE_NO");
+    case NumberSequence::JobCard:
+        break;
+    }
+    return QStringLiteral("GEN_JOB_CARD_ID");
+}
+
+QString nameOf(NumberSequence sequence)
+{
+    switch (sequence) {
+    case NumberSequence::Invoice:
+        return QStringLiteral("invoice");
+    case NumberSequence::Quote:
+        return QStringLiteral("quote");
+    case NumberSequence::JobCard:
+        break;
+    }
+    return QStringLiteral("job card");
+}
+
+QStringList issuedDocumentNumbers(DataAccess& data, const QString& docType)
+{
+    db::Statement s(
+        data.db_Kestrin, data.tr_Default,
+        QStringLiteral("SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE DOC_TYPE = :DOC_TYPE"));
+    s.setParam(QStringLiteral("DOC_TYPE"), docType);
+    s.open();
+    QStringList numbers;
+    while (s.fetch())
+        numbers << s.value(0).toString();
+    return numbers;
+}
+
+qint64 highestJobNumber(DataAccess& data)
+{
+    db::Statement s(data.db_Kestrin, data.tr_Default,
+                    QStringLiteral("SELECT MAX(JOB_CARD_ID) FROM TBL_JOB_CARD"));
+    s.open();
+    return s.fetch() ? s.value(0).toLongLong() : 0;
+}
+
+} // namespace
+
+QString emptyResetNumberMessage(NumberSequence sequence)
+{
+    switch (sequence) {
+    case NumberSequence::Invoice:
+        return QStringLiteral("Please enter an invoice number");
+    case NumberSequence::Quote:
+        return QStringLiteral("Please enter an quote number");
+    case NumberSequence::JobCard:
+        break;
+    }
+    return QStringLiteral("Please enter a job card number");
+}
+
+QString resetNumberRangeMessage()
+{
+    return QStringLiteral("Please enter a whole number from 1 to %1").arg(maxResetNumber);
+}
+
+std::optional<qint64> parseResetNumber(const QString& text)
+{
+    if (text.isEmpty() || text.size() > 10)
+        return std::nullopt;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const qint64 number = text.toLongLong();
+    if (number < 1 || number > maxResetNumber)
+        return std::nullopt;
+    return number;
+}
+
+qint64 highestNumberUnderPrefix(const QStringList& issued, const QString& prefix)
+{
+    qint64 highest = 0;
+    for (const QString& raw : issued) {
+        const QString number = raw.trimmed();
+        if (!number.startsWith(prefix))
+            continue;
+        const QString digits = number.mid(prefix.size());
+        bool ok = !digits.isEmpty();
+        for (const QChar c : digits)
+            ok = ok && c >= u'0' && c <= u'9';
+        const qint64 value = ok ? digits.toLongLong(&ok) : 0;
+        if (ok && value > highest)
+            highest = value;
+    }
+    return highest;
+}
+
+qint64 highestIssuedNumber(DataAccess& data, NumberSequence sequence, const QStringList& letters)
+{
+    if (sequence == NumberSequence::JobCard)
+        return highestJobNumber(data);
+    const QStringList issued =
+        issuedDocumentNumbers(data, sequence == NumberSequence::Invoice ? QStringLiteral("Invoice")
+                                                                        : QStringLiteral("Quote"));
+    qint64 highest = 0;
+    for (const QString& letter : letters)
+        highest = std::max(highest, highestNumberUnderPrefix(issued, letter.trimmed()));
+    return highest;
+}
+
+QString resetRefusal(NumberSequence sequence, qint64 number, qint64 highestIssued)
+{
+    if (number > highestIssued)
+        return {};
+    return QStringLiteral("Numbers must be unique: %1 numbers up to %2 have already been used. "
+                          "Please enter a number above %2")
+        .arg(nameOf(sequence))
+        .arg(highestIssued);
+}
+
+QString resetQuestion(NumberSequence sequence, qint64 number, const QString& letter)
+{
+    const QString prefix = sequence == NumberSequence::JobCard ? QString() : letter.trimmed();
+    return QStringLiteral("Are you sure you want to change the %1 numbers? The next %1 will be "
+                          "number %2")
+        .arg(nameOf(sequence), prefix + QString::number(number + 1));
+}
+
+void resetNumberSequence(DataAccess& data, NumberSequence sequence, qint64 number)
+{
+    data.commitUnit(
+        [&] { data.db_Kestrin.setGenerator(data.tr_Default, generatorOf(sequence), number); });
+}
+
+} // namespace kestrin
