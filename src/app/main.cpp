@@ -12,6 +12,7 @@
 #include "jobs/job_windows_registration.h"
 #include "jobs/reminder_window.h"
 #include "masters/master_windows.h"
+#include "messaging/error_report_sender.h"
 #include "messaging/messaging_windows.h"
 #include "platform/qt_desktop_services.h"
 #include "platform/qt_message_service.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     messages.setHelpHandler(&openGuideFromMessage);
     app.setMessageService(&messages);
     QtDesktopServices desktop;
+    installErrorReportSender();
 
     std::unique_ptr<DataAccess> data;
     std::unique_ptr<AppContext> context;

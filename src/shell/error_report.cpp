@@ -7,11 +7,18 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <exception>
 #include <memory>
 
 namespace kestrin {
 
 namespace {
+
+ErrorReport::Sender& installedSender()
+{
+    static ErrorReport::Sender sender;
+    return sender;
+}
 
 QString existsText(bool exists)
 {
@@ -34,7 +41,20 @@ bool ErrorReport::report(const QString& message, const QString& detail)
     m_lastMail =
         ErrorReportMail{supportAddress(), QStringLiteral("An error has occurred in Kestrin"),
                         body(message, detail, m_programFile)};
+    if (const Sender& send = installedSender()) {
+        // The user asked for it to be sent: a failure must not pass unnoticed.
+        try {
+            send(*m_lastMail);
+        } catch (const std::exception& error) {
+            m_messages.error(QString::fromStdString(error.what()));
+        }
+    }
     return true;
+}
+
+void ErrorReport::setSender(Sender sender)
+{
+    installedSender() = std::move(sender);
 }
 
 QString ErrorReport::body(const QString& message, const QString& detail, const QString& programFile)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace kestrin {
@@ -16,10 +17,15 @@ struct ErrorReportMail {
     QString body;
 };
 
-// Offers to send an error to Veltrana. Sending comes with the messaging windows; until
-// then the report the user agreed to send is kept here (lastMail) and nothing else is shown.
+// Offers to send an error to Veltrana. The report the user agreed to send is kept (lastMail)
+// and handed to the sender the program installs at start-up; a failed send is shown.
 class ErrorReport {
 public:
+    // Sends a report's mail or throws with the reason. The messaging layer installs one, so
+    // that the shell does not depend on it; without one the report is only kept.
+    using Sender = std::function<void(const ErrorReportMail&)>;
+    static void setSender(Sender sender);
+
     explicit ErrorReport(MessageService& messages,
                          QString programFile = QCoreApplication::applicationFilePath());
 

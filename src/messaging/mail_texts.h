@@ -1,0 +1,25 @@
+#pragma once
+
+#include "messaging/mail_settings.h"
+
+#include <QString>
+
+namespace kestrin {
+
+class MessageService;
+
+enum class MailKind { Email, Sms };
+
+// Help topic of the mail set-up, offered with every send failure.
+constexpr int kMailHelpTopic = 56;
+
+// "Your message was sent successfully!" and its kin, for the kind and the method.
+QString mailSentText(MailKind kind, MailMethod method);
+QString mailFailureText(MailKind kind, MailMethod method, const QString& error);
+
+void showMailSent(MessageService& messages, MailKind kind, MailMethod method);
+// An error box for SMTP, a warning for the workstation's mail system, both with Help.
+void showMailFailure(MessageService& messages, MailKind kind, MailMethod method,
+                     const QString& error);
+
+} // namespace kestrin
