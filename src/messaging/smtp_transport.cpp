@@ -76,12 +76,16 @@ void addPemCertificates(
 
 vmime::shared_ptr<vmime::security::cert::certificateVerifier> verifierFor(const SmtpServer& server)
 {
-    std::vector<vmime::shared_ptr<vmime::security::cert::X509Certificate>> authorities;
+    std::vector<vmime::shared_ptr<vmime::security::cert::X509Certificate>> authorities, own;
     addPemCertificates(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"), authorities);
+    // The firm's own certificate is trusted as an authority and as the server's itself
+    // (a self-signed one has no authority above it).
     if (!server.extraCaFile.isEmpty())
-        addPemCertificates(server.extraCaFile, authorities);
+        addPemCertificates(server.extraCaFile, own);
+    authorities.insert(authorities.end(), own.begin(), own.end());
     auto verifier = vmime::make_shared<vmime::security::cert::defaultCertificateVerifier>();
     verifier->setX509RootCAs(authorities);
+    verifier->setX509TrustedCerts(own);
     return verifier;
 }
 
