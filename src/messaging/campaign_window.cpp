@@ -89,6 +89,7 @@ CampaignWindow::CampaignWindow(AppContext& context, CampaignKind kind, const QSt
     criteriaScroll->setWidget(fc_Jobs);
     criteriaScroll->setWidgetResizable(true);
     criteriaScroll->setFrameShape(QFrame::NoFrame);
+    criteriaScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* criteriaLayout = new QVBoxLayout(criteriaGroup);
     criteriaLayout->addWidget(criteriaScroll, 1);
     auto* viewLine = new QHBoxLayout;

@@ -24,7 +24,7 @@ bool isNumeric(db::ColumnType type)
 
 CriteriaBuilder::CriteriaBuilder(QWidget* parent)
     : QWidget(parent), m_join(new QComboBox(this)), m_grid(new QGridLayout),
-      m_noConditions(new QLabel(tr("No criteria: every client is listed."), this)),
+      m_noConditions(new QLabel(tr("No criteria yet: View Clients lists them all."), this)),
       m_add(new QPushButton(tr("Add &Condition"), this))
 {
     auto* joinLine = new QHBoxLayout;
@@ -82,8 +82,13 @@ void CriteriaBuilder::addCondition(const QString& fieldName)
         row.field->addItem(column.label, column.fieldName);
     row.field->setCurrentIndex(std::max(0, row.field->findData(fieldName, Qt::UserRole,
                                                                Qt::MatchFixedString)));
-    // Long field lists: typing part of a name finds it.
     row.field->setMaxVisibleItems(20);
+    // Long labels must not widen the builder beyond its column.
+    for (QComboBox* box : {row.field, row.op}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
+    row.value->setMinimumWidth(row.value->fontMetrics().horizontalAdvance(u'x') * 10);
     for (FilterOperator op : filterOperators())
         row.op->addItem(filterOperatorText(op), int(op));
     row.remove->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));

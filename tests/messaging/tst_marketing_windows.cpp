@@ -475,6 +475,31 @@ private slots:
         QCOMPARE(firstClientText.remove(u' '), QString(message).remove(u' '));
     }
 
+    // With the workstation's own mail system the connection check still needs the SMTP
+    // server, and the messages go through the mail system.
+    void outlookMethodStillChecksTheServer()
+    {
+        AppFixture app;
+        seedClients(app);
+        test::SmtpTestServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        pointAtServer(app, server.hostSetting());
+        QTemporaryDir folder;
+        test::setWorkstationValue(mail_keys::sendmailPath, test::writeFakeSendmail(folder));
+        app.context.login.mailMethod = "Outlook";
+        Tfrm_Marketing window(app.context);
+        window.act_View_Clients->trigger();
+        window.setTicked(0, true); // Adams
+        QTest::keyClicks(window.Edit_Subject1, "News");
+        QTest::keyClicks(window.RichEdit_Message, "Hello");
+        window.act_Send->trigger();
+        QCOMPARE(app.messages.texts(),
+                 QStringList{"1 E-mails were sent, 0 errors occurred and 0 recipients had no "
+                             "e-mail address"});
+        QVERIFY(test::readAll(folder.filePath("args")).contains("anna@example.com"));
+        QVERIFY(server.received(0).isEmpty());
+    }
+
     // Longer campaigns show their progress with a Cancel button.
     void longCampaignShowsProgress()
     {
