@@ -78,8 +78,7 @@ RecipientOutcome sendCampaignMail(AppContext& context, const QString& to, const 
     return {sent ? 1 : 0, !sent};
 }
 
-RecipientOutcome sendCampaignSms(AppContext& context, const QString& digits,
-                                 const QString& message)
+RecipientOutcome sendCampaignSms(AppContext& context, const QString& digits, const QString& message)
 {
     SmsService sms(context, kCampaignTimeoutMs);
     const bool sent = sms.sendSms(digits, message, false);

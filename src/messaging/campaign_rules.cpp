@@ -19,8 +19,7 @@ QStringList recipientQueryLines(CampaignKind kind, FilterBy filterBy)
                 u"FROM TBL_JOB_CARD INNER JOIN TBL_CLIENT ON TBL_JOB_CARD.CLIENT_ID = "
                 u"TBL_CLIENT.CLIENT_ID INNER JOIN TBL_EMPLOYEE ON TBL_JOB_CARD.EMPLOYEE_ID = "
                 u"TBL_EMPLOYEE.EMPLOYEE_ID"_s,
-                QString(),
-                u"ORDER BY TBL_CLIENT.SURNAME ASC"_s};
+                QString(), u"ORDER BY TBL_CLIENT.SURNAME ASC"_s};
     return {u"SELECT"_s,
             u"CLIENT_ID, NAME, SURNAME, COMPANY, EMAIL"_s + (sms ? u", CELL"_s : QString()),
             u"FROM TBL_CLIENT"_s, QString(), u"ORDER BY SURNAME"_s};

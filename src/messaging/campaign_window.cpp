@@ -47,9 +47,9 @@ CampaignWindow::CampaignWindow(AppContext& context, CampaignKind kind, const QSt
 {
     setWindowTitle(caption);
 
-    act_View_Clients = addWindowAction(this, u"act_View_Clients"_s, tr("&View Clients"),
-                                       hints.viewClients,
-                                       themeIcon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
+    act_View_Clients =
+        addWindowAction(this, u"act_View_Clients"_s, tr("&View Clients"), hints.viewClients,
+                        themeIcon(u"edit-find"_s, QStyle::SP_FileDialogContentsView));
     act_All = addWindowAction(this, u"act_All"_s, tr("&All"), hints.all);
     act_None = addWindowAction(this, u"act_None"_s, tr("&None"), hints.none);
     act_Send = addWindowAction(this, u"act_Send"_s, tr("&Send"), hints.send,
@@ -263,10 +263,9 @@ void CampaignWindow::sendToTicked(const SendToAddress& send)
         m_progress->setAutoReset(false);
         m_progress->show();
     }
-    const CampaignCounts counts =
-        runCampaign(addresses, send, [this, &rows](int done, int total) {
-            return reportProgress(done, total, rows);
-        });
+    const CampaignCounts counts = runCampaign(addresses, send, [this, &rows](int done, int total) {
+        return reportProgress(done, total, rows);
+    });
     if (m_progress)
         m_progress->hide();
 

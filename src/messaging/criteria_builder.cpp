@@ -80,8 +80,8 @@ void CriteriaBuilder::addCondition(const QString& fieldName)
     Row row{new QComboBox(this), new QComboBox(this), new QLineEdit(this), new QToolButton(this)};
     for (const FilterColumn& column : std::as_const(m_columns))
         row.field->addItem(column.label, column.fieldName);
-    row.field->setCurrentIndex(std::max(0, row.field->findData(fieldName, Qt::UserRole,
-                                                               Qt::MatchFixedString)));
+    row.field->setCurrentIndex(
+        std::max(0, row.field->findData(fieldName, Qt::UserRole, Qt::MatchFixedString)));
     row.field->setMaxVisibleItems(20);
     // Long labels must not widen the builder beyond its column.
     for (QComboBox* box : {row.field, row.op}) {
@@ -95,7 +95,8 @@ void CriteriaBuilder::addCondition(const QString& fieldName)
     row.remove->setToolTip(tr("Remove this condition"));
     row.remove->setAutoRaise(true);
 
-    connect(row.field, &QComboBox::currentIndexChanged, this, [this, row] { updateValueEdit(row); });
+    connect(row.field, &QComboBox::currentIndexChanged, this,
+            [this, row] { updateValueEdit(row); });
     connect(row.op, &QComboBox::currentIndexChanged, this, [this, row] { updateValueEdit(row); });
     connect(row.remove, &QToolButton::clicked, this, [this, remove = row.remove] {
         for (int i = 0; i < m_rows.size(); ++i)
@@ -163,9 +164,9 @@ GridFilter CriteriaBuilder::criteria() const
     criteria.join = FilterJoin(m_join->currentData().toInt());
     for (const Row& row : m_rows) {
         const auto op = FilterOperator(row.op->currentData().toInt());
-        criteria.conditions << FilterCondition{
-            row.field->currentData().toString(), op,
-            filterOperatorTakesValue(op) ? row.value->text() : QString()};
+        criteria.conditions << FilterCondition{row.field->currentData().toString(), op,
+                                               filterOperatorTakesValue(op) ? row.value->text()
+                                                                            : QString()};
     }
     return criteria;
 }

@@ -45,9 +45,9 @@ Tfrm_Marketing::Tfrm_Marketing(AppContext& context, QWidget* parent)
     auto* subjectLayout = new QVBoxLayout(subjectGroup);
     subjectLayout->addWidget(Edit_Subject1);
 
-    act_Attachments = addWindowAction(this, u"act_Attachments"_s, tr("&Add"),
-                                      tr("Click to add an attachment"),
-                                      themeIcon(u"mail-attachment"_s, QStyle::SP_FileIcon));
+    act_Attachments =
+        addWindowAction(this, u"act_Attachments"_s, tr("&Add"), tr("Click to add an attachment"),
+                        themeIcon(u"mail-attachment"_s, QStyle::SP_FileIcon));
     connect(act_Attachments, &QAction::triggered, this, &Tfrm_Marketing::addAttachment);
     auto* attachmentsGroup = new QGroupBox(tr("Attachments"), this);
     Memo_Attachments1 = new QPlainTextEdit(attachmentsGroup);

@@ -41,8 +41,7 @@ QList<FilterColumn> jobColumns()
          column("CLIENT_CITY", "TBL_CLIENT", "CITY"),
          column("CLIENT_SURNAME", "TBL_CLIENT", "SURNAME"),
          column("EMPLOYEE_NAME", "TBL_EMPLOYEE", "NAME"),
-         column("INSURER_COMPANY", "TBL_INSURER", "COMPANY"),
-         column("FULL_NAME", "", "")},
+         column("INSURER_COMPANY", "TBL_INSURER", "COMPANY"), column("FULL_NAME", "", "")},
         "TBL_JOB_CARD", {"TBL_CLIENT", "TBL_EMPLOYEE"});
 }
 
@@ -62,14 +61,13 @@ private slots:
             "TBL_EMPLOYEE.EMPLOYEE_ID";
         const QString jobsSelect = "(TBL_JOB_CARD.CLIENT_ID), TBL_CLIENT.NAME, "
                                    "TBL_CLIENT.SURNAME, TBL_CLIENT.COMPANY, TBL_CLIENT.EMAIL";
-        QTest::newRow("e-mail, jobs")
-            << CampaignKind::Email << FilterBy::Jobs
-            << QStringList{"SELECT DISTINCT", jobsSelect, jobsFrom, "",
+        QTest::newRow("e-mail, jobs") << CampaignKind::Email << FilterBy::Jobs
+                                      << QStringList{"SELECT DISTINCT", jobsSelect, jobsFrom, "",
+                                                     "ORDER BY TBL_CLIENT.SURNAME ASC"};
+        QTest::newRow("SMS, jobs")
+            << CampaignKind::Sms << FilterBy::Jobs
+            << QStringList{"SELECT DISTINCT", jobsSelect + ", TBL_CLIENT.CELL", jobsFrom, "",
                            "ORDER BY TBL_CLIENT.SURNAME ASC"};
-        QTest::newRow("SMS, jobs") << CampaignKind::Sms << FilterBy::Jobs
-                                   << QStringList{"SELECT DISTINCT",
-                                                  jobsSelect + ", TBL_CLIENT.CELL", jobsFrom, "",
-                                                  "ORDER BY TBL_CLIENT.SURNAME ASC"};
         QTest::newRow("e-mail, clients")
             << CampaignKind::Email << FilterBy::Clients
             << QStringList{"SELECT", "CLIENT_ID, NAME, SURNAME, COMPANY, EMAIL", "FROM TBL_CLIENT",
@@ -110,10 +108,10 @@ private slots:
             fields << c.fieldName;
             labels << c.label;
         }
-        QCOMPARE(fields, (QStringList{"TBL_JOB_CARD.BOOKED_DATE", "TBL_CLIENT.CITY",
-                                      "TBL_CLIENT.SURNAME", "TBL_EMPLOYEE.NAME",
-                                      "TBL_JOB_CARD.JOB_CARD_ID", "TBL_JOB_CARD.JOB_TYPE",
-                                      "TBL_JOB_CARD.LABOUR"}));
+        QCOMPARE(fields,
+                 (QStringList{"TBL_JOB_CARD.BOOKED_DATE", "TBL_CLIENT.CITY", "TBL_CLIENT.SURNAME",
+                              "TBL_EMPLOYEE.NAME", "TBL_JOB_CARD.JOB_CARD_ID",
+                              "TBL_JOB_CARD.JOB_TYPE", "TBL_JOB_CARD.LABOUR"}));
         QCOMPARE(labels, (QStringList{"Booked Date", "Client City", "Client Surname",
                                       "Employee Name", "Job Card Id", "Job Type", "Labour"}));
     }
@@ -130,10 +128,12 @@ private slots:
             << "TBL_CLIENT.SURNAME" << int(FilterOperator::Equals) << "O'Neil' OR '1'='1"
             << "WHERE ((TBL_CLIENT.SURNAME = 'O''Neil'' OR ''1''=''1'))";
         QTest::newRow("contains") << "TBL_JOB_CARD.JOB_TYPE" << int(FilterOperator::Contains)
-                                  << "geyser'" << "WHERE ((TBL_JOB_CARD.JOB_TYPE CONTAINING "
-                                                  "'geyser'''))";
+                                  << "geyser'"
+                                  << "WHERE ((TBL_JOB_CARD.JOB_TYPE CONTAINING "
+                                     "'geyser'''))";
         QTest::newRow("number") << "TBL_JOB_CARD.JOB_CARD_ID" << int(FilterOperator::Greater)
-                                << " 12 " << "WHERE ((TBL_JOB_CARD.JOB_CARD_ID > 12))";
+                                << " 12 "
+                                << "WHERE ((TBL_JOB_CARD.JOB_CARD_ID > 12))";
         QTest::newRow("date") << "TBL_JOB_CARD.BOOKED_DATE" << int(FilterOperator::LessOrEqual)
                               << "2026/03/31"
                               << "WHERE ((TBL_JOB_CARD.BOOKED_DATE <= '2026-03-31'))";
@@ -157,9 +157,12 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::newRow("a field of a table the query does not join") << "TBL_INSURER.COMPANY"
                                                                     << "Acme";
-        QTest::newRow("SQL in place of a field") << "1=1) OR (1" << "x";
-        QTest::newRow("text for a number") << "TBL_JOB_CARD.JOB_CARD_ID" << "1 OR 1=1";
-        QTest::newRow("text for a date") << "TBL_JOB_CARD.BOOKED_DATE" << "today'";
+        QTest::newRow("SQL in place of a field") << "1=1) OR (1"
+                                                 << "x";
+        QTest::newRow("text for a number") << "TBL_JOB_CARD.JOB_CARD_ID"
+                                           << "1 OR 1=1";
+        QTest::newRow("text for a date") << "TBL_JOB_CARD.BOOKED_DATE"
+                                         << "today'";
     }
     void criteriaRefuseWhatCannotBeWritten()
     {
@@ -187,11 +190,11 @@ private slots:
                                        {1, "anna@example.com", "Adams", "Anna"},
                                        {3, "odd|name@example.com", "Cole", "Cara"},
                                        {2, QString(), "Brown", "Ben"}};
-        QCOMPARE(recipientsOf(CampaignKind::Email, rows),
-                 (QList<Recipient>{{" anna@example.com  |- Adams, Anna", "anna@example.com"},
-                                   {" |- Brown, Ben", ""},
-                                   {"odd|name@example.com |- Cole, Cara",
-                                    "odd|name@example.com"}}));
+        QCOMPARE(
+            recipientsOf(CampaignKind::Email, rows),
+            (QList<Recipient>{{" anna@example.com  |- Adams, Anna", "anna@example.com"},
+                              {" |- Brown, Ben", ""},
+                              {"odd|name@example.com |- Cole, Cara", "odd|name@example.com"}}));
     }
 
     void smsRecipientsAreTheCellDigits()
@@ -217,8 +220,8 @@ private slots:
     void walkCountsEveryOutcome()
     {
         QStringList tried;
-        const CampaignCounts counts = runCampaign(
-            {"a@x", "", "fail@x", "throw@x", "sms", ""}, [&](const QString& address) {
+        const CampaignCounts counts =
+            runCampaign({"a@x", "", "fail@x", "throw@x", "sms", ""}, [&](const QString& address) {
                 tried << address;
                 if (address == "throw@x")
                     throw std::runtime_error("connection lost");
@@ -255,11 +258,15 @@ private slots:
     void progressReachesTheEnd()
     {
         QList<int> reported;
-        runCampaign({"a@x", ""}, [](const QString&) { return RecipientOutcome{1, false}; },
-                    [&](int done, int) {
-                        reported << done;
-                        return true;
-                    });
+        runCampaign(
+            {"a@x", ""},
+            [](const QString&) {
+                return RecipientOutcome{1, false};
+            },
+            [&](int done, int) {
+                reported << done;
+                return true;
+            });
         QCOMPARE(reported, (QList<int>{0, 1, 2}));
     }
 };

@@ -22,8 +22,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 
 using namespace kestrin;
 using test::AppFixture;
@@ -38,24 +38,24 @@ const QString noConnection =
 // has no main employee, and O'Neil without jobs or a cell number.
 void seedClients(AppFixture& app)
 {
-    for (const char* sql : {
-             "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (10, 'Piet', 'Pype')",
-             "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
-             "(1, 'Anna', 'Adams', 'anna@example.com', '0821112222', 'Durban')",
-             "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
-             "(2, 'Ben', 'Brown', NULL, '083 111 3333', 'Cape Town')",
-             "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
-             "(3, 'Cara', 'Cole', 'cara@example.com', '0841114444', 'Durban')",
-             "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
-             "(4, 'Dan', 'O''Neil', 'dan@example.com', NULL, 'Cape Town')",
-             "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
-             "(1, 1, 10, 'Geyser')",
-             "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
-             "(2, 1, 10, 'Leak')",
-             "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
-             "(3, 2, 10, 'Leak')",
-             "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
-             "(4, 3, NULL, 'Geyser')"})
+    for (const char* sql :
+         {"INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (10, 'Piet', 'Pype')",
+          "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
+          "(1, 'Anna', 'Adams', 'anna@example.com', '0821112222', 'Durban')",
+          "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
+          "(2, 'Ben', 'Brown', NULL, '083 111 3333', 'Cape Town')",
+          "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
+          "(3, 'Cara', 'Cole', 'cara@example.com', '0841114444', 'Durban')",
+          "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, EMAIL, CELL, CITY) VALUES "
+          "(4, 'Dan', 'O''Neil', 'dan@example.com', NULL, 'Cape Town')",
+          "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
+          "(1, 1, 10, 'Geyser')",
+          "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
+          "(2, 1, 10, 'Leak')",
+          "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
+          "(3, 2, 10, 'Leak')",
+          "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
+          "(4, 3, NULL, 'Geyser')"})
         test::runSql(app, QString::fromLatin1(sql));
 }
 
@@ -111,7 +111,8 @@ private slots:
                  "done or all clients");
         QCOMPARE(hintOf(mail.fc_Jobs), "Select the criteria you want to filer by");
         QCOMPARE(mail.act_View_Clients->text(), "&View Clients");
-        QCOMPARE(mail.act_View_Clients->statusTip(), "Filter the records by the specified criteria");
+        QCOMPARE(mail.act_View_Clients->statusTip(),
+                 "Filter the records by the specified criteria");
         QCOMPARE(mail.act_Send->statusTip(), "Sned to the selected recipients");
         QCOMPARE(mail.act_Attachments->text(), "&Add");
         QCOMPARE(mail.act_Attachments->statusTip(), "Click to add an attachment");
@@ -163,20 +164,21 @@ private slots:
         QTest::addColumn<int>("op");
         QTest::addColumn<QString>("value");
         QTest::addColumn<QStringList>("lines");
-        QTest::newRow("job field") << int(FilterBy::Jobs) << "Job Type" << int(FilterOperator::Equals)
-                                   << "Leak" << QStringList{allClientMails[0], allClientMails[1]};
+        QTest::newRow("job field")
+            << int(FilterBy::Jobs) << "Job Type" << int(FilterOperator::Equals) << "Leak"
+            << QStringList{allClientMails[0], allClientMails[1]};
         QTest::newRow("client field of a job")
             << int(FilterBy::Jobs) << "Client City" << int(FilterOperator::Equals) << "Durban"
             << QStringList{allClientMails[0]};
         QTest::newRow("employee field of a job")
-            << int(FilterBy::Jobs) << "Employee Surname" << int(FilterOperator::BeginsWith)
-            << "Py" << QStringList{allClientMails[0], allClientMails[1]};
+            << int(FilterBy::Jobs) << "Employee Surname" << int(FilterOperator::BeginsWith) << "Py"
+            << QStringList{allClientMails[0], allClientMails[1]};
         QTest::newRow("client with a quote in the name")
             << int(FilterBy::Clients) << "Surname" << int(FilterOperator::Equals) << "O'Neil"
             << QStringList{allClientMails[3]};
         QTest::newRow("a quote cannot widen the criteria")
-            << int(FilterBy::Clients) << "Surname" << int(FilterOperator::Equals)
-            << "x' OR '1'='1" << QStringList{};
+            << int(FilterBy::Clients) << "Surname" << int(FilterOperator::Equals) << "x' OR '1'='1"
+            << QStringList{};
         QTest::newRow("contains with a quote")
             << int(FilterBy::Clients) << "Surname" << int(FilterOperator::Contains) << "'N"
             << QStringList{allClientMails[3]};
@@ -200,7 +202,8 @@ private slots:
         window.act_View_Clients->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
         QCOMPARE(window.recipientLines(), lines);
-        QCOMPARE(hintOf(window.clb_Jobs), "Total Number of Records: " + QString::number(lines.size()));
+        QCOMPARE(hintOf(window.clb_Jobs),
+                 "Total Number of Records: " + QString::number(lines.size()));
     }
 
     // Removing the criteria after a filtered view lists every client again.
@@ -427,10 +430,25 @@ private slots:
         QVERIFY(window.progressDialog() == nullptr);
     }
 
-    // 200 characters to three clients with a cell number: each message goes to the SMS
-    // service once and leaves as two parts, so six SMSs are counted.
+    // Each client's message goes to the SMS service once, which splits it into parts of
+    // 160 characters and wraps each part; every part that leaves counts. 200 characters to
+    // three clients are six SMSs; 160 characters that wrap to more than 160 with their line
+    // breaks are still one SMS each.
+    void smsCampaignCountsParts_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("parts");
+        QString words;
+        for (int word = 0; words.size() < 200; ++word)
+            words += QStringLiteral("word%1 ").arg(word, 3, 10, QLatin1Char('0'));
+        QTest::newRow("200 characters") << words.left(200) << 2;
+        QTest::newRow("160 characters of short words")
+            << QString("ab ").repeated(54).left(160) << 1;
+    }
     void smsCampaignCountsParts()
     {
+        QFETCH(QString, message);
+        QFETCH(int, parts);
         AppFixture app;
         seedClients(app);
         test::SmtpTestServer server;
@@ -444,21 +462,23 @@ private slots:
                  (QStringList{"0821112222 |- Adams, Anna", "083 111 3333 |- Brown, Ben",
                               "0841114444 |- Cole, Cara", " |- O'Neil, Dan"}));
         window.act_All->trigger();
-        QString message;
-        for (int word = 0; message.size() < 200; ++word)
-            message += QStringLiteral("word%1 ").arg(word, 3, 10, QLatin1Char('0'));
-        message.truncate(200);
         window.RichEdit_Message->setPlainText(message);
-        QCOMPARE(window.lbl_Characters->text(), "200 Characters, 2 Messages");
+        QCOMPARE(window.lbl_Characters->text(),
+                 QStringLiteral("%1 Characters, %2 Messages").arg(message.size()).arg(parts));
         window.act_Send->trigger();
 
+        const int sent = 3 * parts;
         QCOMPARE(app.messages.texts(),
-                 QStringList{"6 E-mails were sent, 0 errors occurred and 1 recipients had no "
-                             "e-mail address"});
-        QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT"), QStringList{"sent 6 SMSs"});
-        const QList<test::ReceivedMail> received = server.received(6);
-        QCOMPARE(received.size(), 6);
-        QStringList recipients;
+                 QStringList{QString::number(sent) + " E-mails were sent, 0 errors occurred and 1 "
+                                                     "recipients had no e-mail address"});
+        QCOMPARE(app.column("SELECT DESCRIPTION FROM TBL_AUDIT"),
+                 QStringList{"sent " + QString::number(sent) + " SMSs"});
+        const QList<test::ReceivedMail> received = server.received(sent);
+        QCOMPARE(received.size(), sent);
+        QStringList recipients, expected;
+        for (const QString& cell : {"0821112222", "0831113333", "0841114444"})
+            for (int part = 0; part < parts; ++part)
+                expected << cell + QString("@sms.example.net");
         QString firstClientText;
         for (const test::ReceivedMail& mail : received) {
             recipients << mail.to;
@@ -467,12 +487,9 @@ private slots:
             if (mail.to == QStringList{"0821112222@sms.example.net"})
                 firstClientText += QString(parsed.body).remove("\r\n");
         }
-        QCOMPARE(recipients, (QStringList{"0821112222@sms.example.net", "0821112222@sms.example.net",
-                                          "0831113333@sms.example.net", "0831113333@sms.example.net",
-                                          "0841114444@sms.example.net",
-                                          "0841114444@sms.example.net"}));
-        // The wrapping only adds line breaks: both parts together are the message.
-        QCOMPARE(firstClientText.remove(u' '), QString(message).remove(u' '));
+        QCOMPARE(recipients, expected);
+        // The wrapping only adds line breaks: the parts together are the message.
+        QCOMPARE(firstClientText, message);
     }
 
     // With the workstation's own mail system the connection check still needs the SMTP
