@@ -231,7 +231,8 @@ bool CampaignWindow::reportProgress(int done, int total, const QList<int>& rows)
         clb_Jobs->setCurrentRow(rows.at(done)); // the selection follows the walk
     if (!m_progress)
         return true;
-    m_progress->setLabelText(tr("Sending to client %1 of %2...").arg(done + 1).arg(total));
+    if (done < total)
+        m_progress->setLabelText(tr("Sending to client %1 of %2...").arg(done + 1).arg(total));
     m_progress->setValue(done);
     // Lets a click on Cancel through between two sends.
     QCoreApplication::processEvents();
