@@ -9,6 +9,7 @@ packages=(
     libsodium-dev
     qt6-svg-dev libxlsxwriter-dev fonts-liberation2 poppler-utils unzip
     libvmime-dev libzip-dev python3-aiosmtpd desktop-file-utils
+    openssl ca-certificates
     xvfb xauth oxygen-icon-theme
 )
 

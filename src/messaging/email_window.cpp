@@ -11,13 +11,11 @@
 #include "shell/kestrin_application.h"
 
 #include <QAction>
-#include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QVBoxLayout>
 
 namespace kestrin {
 
@@ -61,26 +59,26 @@ Tfrm_Email::Tfrm_Email(AppContext& context, QWidget* parent)
     RichEdit_Body->setAcceptRichText(false);
     Memo_Attachments->setMaximumHeight(fontMetrics().lineSpacing() * 4);
 
-    auto* header = new QFormLayout;
-    header->addRow(QStringLiteral("To"), Edit_To);
-    header->addRow(QStringLiteral("Subject"), Edit_Subject);
-    header->addRow(QStringLiteral("From"), Edit_From);
-
-    auto* attachments = new QHBoxLayout;
-    attachments->addWidget(Memo_Attachments, 1);
-    attachments->addWidget(btn_Add, 0, Qt::AlignTop);
-    auto* attachmentRow = new QFormLayout;
-    attachmentRow->addRow(QStringLiteral("Attachments"), attachments);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btn_Send);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(header);
-    layout->addWidget(RichEdit_Body, 1);
-    layout->addLayout(attachmentRow);
-    layout->addLayout(buttons);
+    // One grid, so the labels of the header and of the attachments line up.
+    auto* layout = new QGridLayout(this);
+    const auto addLabelled = [layout](int row, const QString& caption, QWidget* field, int span) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(field);
+        // A one-line field's label sits level with its text; the list's with its first line.
+        const bool oneLine = qobject_cast<QLineEdit*>(field) != nullptr;
+        layout->addWidget(label, row, 0,
+                          Qt::AlignLeft | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));
+        layout->addWidget(field, row, 1, 1, span);
+    };
+    addLabelled(0, QStringLiteral("To"), Edit_To, 2);
+    addLabelled(1, QStringLiteral("Subject"), Edit_Subject, 2);
+    addLabelled(2, QStringLiteral("From"), Edit_From, 2);
+    layout->addWidget(RichEdit_Body, 3, 0, 1, 3);
+    addLabelled(4, QStringLiteral("Attachments"), Memo_Attachments, 1);
+    layout->addWidget(btn_Add, 4, 2, Qt::AlignTop);
+    layout->addWidget(btn_Send, 5, 2);
+    layout->setRowStretch(3, 1);
+    layout->setColumnStretch(1, 1);
     resize(640, 520);
 
     connect(act_Attachments, &QAction::triggered, this,

@@ -29,8 +29,9 @@ inline void setWorkstationValue(const QString& key, const QVariant& value)
     settings->setValue(key, value);
 }
 
-// A stand-in for sendmail that keeps its arguments (one a line) and its standard input in
-// the folder, writes `complaint` to its standard error and exits with `exitCode`.
+// A stand-in for sendmail that keeps its last arguments (one a line) and standard input in
+// the folder, adds a line to "calls" each time, writes `complaint` to its standard error and exits
+// with `exitCode`.
 inline QString writeFakeSendmail(const QTemporaryDir& folder, int exitCode = 0,
                                  const QString& complaint = {})
 {
@@ -38,6 +39,7 @@ inline QString writeFakeSendmail(const QTemporaryDir& folder, int exitCode = 0,
     QFile script(path);
     script.open(QIODevice::WriteOnly);
     script.write(QStringLiteral("#!/bin/sh\n"
+                                "echo call >> '%1/calls'\n"
                                 "printf '%s\\n' \"$@\" > '%1/args'\n"
                                 "cat > '%1/stdin'\n"
                                 "%2"
