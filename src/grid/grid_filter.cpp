@@ -111,10 +111,11 @@ QString comparedLiteral(const QString& value, const FilterColumn& column)
 }
 
 // Column names reach the statement unquoted, so only plain identifiers are
-// accepted.
+// accepted, optionally qualified by their table (TBL_CLIENT.CITY) for joined queries.
 bool isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
+    static const QRegularExpression identifier(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9_$]*\\.)?[A-Za-z][A-Za-z0-9_$]*$"));
     return identifier.match(name).hasMatch();
 }
 
