@@ -161,11 +161,18 @@ QWidget* Tfrm_Settings::createEmailTab()
     auto* accountName = boundLineEdit(settings, "NAME_OF_ACCOUNT", 50, account);
     auto* host = boundLineEdit(settings, "HOST", 50, account);
     auto* user = boundLineEdit(settings, "USER_ID", 50, account);
+    m_smtpPassword = new QLineEdit(account);
+    m_smtpPassword->setObjectName(QStringLiteral("edt_SMTP_Password"));
+    m_smtpPassword->setEchoMode(QLineEdit::Password);
+    m_smtpPassword->setMaxLength(100);
+    setHint(m_smtpPassword, QStringLiteral("The password of the mail server's user, kept on this "
+                                           "workstation only"));
     auto* form = newForm();
     account->setLayout(form);
     addRow(form, "Account Name", accountName);
     addRow(form, "Host", host);
     addRow(form, "User", user);
+    addRow(form, "Password", m_smtpPassword);
 
     auto* test = commandButton(QStringLiteral("btn_Email_Test"), QStringLiteral("&Test"), tab,
                                QStringLiteral("Test the current settings"));

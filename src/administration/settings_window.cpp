@@ -13,17 +13,22 @@
 #include "shell/audit_writer.h"
 #include "shell/kestrin_application.h"
 #include "shell/record_unit.h"
+#include "data/workstation_settings.h"
+#include "messaging/mail_settings.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSettings>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace kestrin {
 
@@ -123,8 +128,11 @@ void Tfrm_Settings::closeEvent(QCloseEvent* event)
 void Tfrm_Settings::setEditing(bool editing)
 {
     m_editing = editing;
-    if (!editing)
+    if (!editing) {
         m_guard.forget();
+        if (m_smtpPassword)
+            m_smtpPassword->clear(); // shown only while editing
+    }
     updateStates();
 }
 
@@ -171,6 +179,10 @@ void Tfrm_Settings::editSettings()
         settings.refresh();
     settings.edit();
     m_guard.remember(settings);
+    {
+        const std::unique_ptr<QSettings> workstation(newKestrinSettings());
+        m_smtpPassword->setText(workstation->value(mail_keys::smtpPassword).toString());
+    }
     setEditing(true);
     if (QWidget* company = m_fields.at(SettingsField::Company);
         m_tabs->currentIndex() == int(SettingsTab::Company))
@@ -238,9 +250,21 @@ void Tfrm_Settings::saveSettings()
         }
         throw;
     }
+    storeSmtpPassword(m_smtpPassword->text());
     setEditing(false);
     settings.close();
     settings.open();
+}
+
+void Tfrm_Settings::storeSmtpPassword(const QString& password)
+{
+    const std::unique_ptr<QSettings> workstation(newKestrinSettings());
+    if (password.isEmpty())
+        workstation->remove(mail_keys::smtpPassword);
+    else
+        workstation->setValue(mail_keys::smtpPassword, password);
+    workstation->sync();
+    restrictToOwner(workstation->fileName());
 }
 
 void Tfrm_Settings::cancelSettings()

@@ -59,6 +59,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void storeSmtpPassword(const QString& password);
     QWidget* createCompanyTab();
     QWidget* createEmailTab();
     QWidget* createTermsTab();
@@ -102,6 +103,8 @@ private:
     QList<QPointer<QWidget>> m_editGroups;
     QList<QPointer<QWidget>> m_browseButtons;
     QWidget* m_accountGroup = nullptr;
+    // The mail server login's password: a workstation setting, not part of the row.
+    QLineEdit* m_smtpPassword = nullptr;
     std::map<SettingsField, QWidget*> m_fields;
     QRadioButton* m_kestrin = nullptr;
     QRadioButton* m_outlook = nullptr;

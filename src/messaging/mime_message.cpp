@@ -49,6 +49,16 @@ vmime::addressList parseRecipients(const QString& to)
     recipients.parse(utf8(to));
     if (recipients.isEmpty())
         throw MailError(QStringLiteral("No recipient address"));
+    // The library stands "invalid@invalid" in for an address it cannot read ("x@", "<>");
+    // such a message must fail here rather than go out to nobody.
+    const auto mailboxes = recipients.toMailboxList();
+    for (const auto& mailbox : mailboxes->getMailboxList()) {
+        const QString address = QString::fromStdString(mailbox->getEmail().toString());
+        if (mailbox->getEmail().getLocalName().isEmpty() ||
+            mailbox->getEmail().getDomainName().isEmpty() ||
+            !to.contains(address, Qt::CaseInsensitive))
+            throw MailError(QStringLiteral("Not a valid e-mail address: %1").arg(to.trimmed()));
+    }
     return recipients;
 }
 

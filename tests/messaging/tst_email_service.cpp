@@ -201,6 +201,27 @@ private slots:
         QCOMPARE(parsed.attachments[0].data, binaryBytes());
     }
 
+    // An address the mail library cannot read fails instead of going out to a stand-in.
+    void unreadableAddressFails_data()
+    {
+        QTest::addColumn<QString>("to");
+        QTest::newRow("no domain") << "x@";
+        QTest::newRow("empty brackets") << "<>";
+        QTest::newRow("one good, one bad") << "ann@client.example, bob@";
+    }
+    void unreadableAddressFails()
+    {
+        QFETCH(QString, to);
+        AppFixture app;
+        app.context.login.mailMethod = "Outlook";
+        QTemporaryDir folder;
+        setWorkstationValue(mail_keys::sendmailPath, writeFakeSendmail(folder));
+        EmailService mail(app.context);
+        QVERIFY(!mail.sendMail("o@p.example", to, "S", false, {}, "Body"));
+        QCOMPARE(mail.lastError(), "Not a valid e-mail address: " + to);
+        QVERIFY(!QFile::exists(folder.filePath("stdin")));
+    }
+
     void sendmailFailureAsksToOpenOutlook_data()
     {
         QTest::addColumn<bool>("missingProgram");
