@@ -8,6 +8,7 @@
 #include "row_store.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kestrin {
 
@@ -474,18 +475,18 @@ void Dataset::append()
         throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
     if (isEditing())
         post();
-    emit structureAboutToChange();
     Record blank;
     blank.values.resize(m_fields.size());
-    m_rows->append(blank.values);
-    m_visible.push_back(m_rows->size() - 1);
-    m_oldRecord = blank;
-    m_modified = false;
-    m_current = int(m_visible.size()) - 1;
-    m_bof = false;
-    m_eof = true;
-    m_state = DatasetState::Insert;
-    emit structureChanged();
+    changeOneRow(RowsChange::Insert, int(m_visible.size()), [&] {
+        m_rows->append(blank.values);
+        m_visible.push_back(m_rows->size() - 1);
+        m_oldRecord = blank;
+        m_modified = false;
+        m_current = int(m_visible.size()) - 1;
+        m_bof = false;
+        m_eof = true;
+        m_state = DatasetState::Insert;
+    });
     emit stateChanged(m_state);
     setCurrent(m_current, true);
     runHooks(DatasetEvent::AfterInsert);
@@ -562,12 +563,12 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     if (m_state == DatasetState::Insert) {
-        emit structureAboutToChange();
-        removeCurrentRecord();
-        m_oldRecord.reset();
-        m_modified = false;
-        m_state = DatasetState::Browse;
-        emit structureChanged();
+        changeOneRow(RowsChange::Remove, m_current, [this] {
+            removeCurrentRecord();
+            m_oldRecord.reset();
+            m_modified = false;
+            m_state = DatasetState::Browse;
+        });
         emit stateChanged(m_state);
         setCurrent(std::min(m_current, recordCount() - 1), true);
     } else {
@@ -578,6 +579,22 @@ void Dataset::cancel()
         emit rowChanged(m_current);
     }
     runHooks(DatasetEvent::AfterCancel);
+}
+
+void Dataset::changeOneRow(RowsChange::Kind kind, int row, const std::function<void()>& change)
+{
+    m_pendingChange = {kind, row};
+    emit structureAboutToChange();
+    // Cleared before the end is announced: a listener may start a change of its own.
+    try {
+        change();
+    } catch (...) {
+        m_pendingChange = {};
+        emit structureChanged();
+        throw;
+    }
+    m_pendingChange = {};
+    emit structureChanged();
 }
 
 void Dataset::removeCurrentRecord()
@@ -612,9 +629,7 @@ void Dataset::deleteRecord()
     bindFieldParams(remove, record, &record);
     remove.execute();
 
-    emit structureAboutToChange();
-    removeCurrentRecord();
-    emit structureChanged();
+    changeOneRow(RowsChange::Remove, m_current, [this] { removeCurrentRecord(); });
     setCurrent(std::min(m_current, recordCount() - 1), true);
     runHooks(DatasetEvent::AfterDelete);
 }
