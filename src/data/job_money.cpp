@@ -63,9 +63,8 @@ void addJobMoneyFields(Dataset& jobs, const JobMoneyFields& fields,
                                 optional(fields.priceIncl), optional(fields.amountDue)}};
         }
         const Lookups& f = **lookups;
-        const JobPricing money = priceJobListRow(f.excl->value(), f.discount->value(),
-                                                 taxPercent(), f.excess->value(),
-                                                 f.insurance->value());
+        const JobPricing money = priceJobListRow(f.excl->value(), f.discount->value(), taxPercent(),
+                                                 f.excess->value(), f.insurance->value());
         // Worked out unrounded, shown in cents.
         const auto store = [](Field* field, const std::optional<Decimal>& value) {
             if (field)

@@ -71,9 +71,9 @@ void Tfrm_Job_Card::connectRecordSignals()
             showAll();
         // Only the money and times go into the totals.
         static const QStringList totalled = {
-            QStringLiteral("DISCOUNT"),   QStringLiteral("EXCESS"),
+            QStringLiteral("DISCOUNT"),          QStringLiteral("EXCESS"),
             QStringLiteral("INSURANCE_PAYMENT"), QStringLiteral("TIME_START"),
-            QStringLiteral("TIME_FINISH"), QStringLiteral("JOB_CARD_ID")};
+            QStringLiteral("TIME_FINISH"),       QStringLiteral("JOB_CARD_ID")};
         if (totalled.contains(name))
             recomputeTotals();
     });

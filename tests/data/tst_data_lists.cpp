@@ -315,13 +315,15 @@ private slots:
                       {{"CLIENT_ID", client}, {"INSURER_ID", 1}});
         }
         QMap<QString, int> opens;
-        const QList<Dataset*> followers = {data.dt_Client,         data.dt_Geyser,
-                                           data.dt_Job_Client,     data.dt_Job_Card,
-                                           data.dt_Job_Card_Inventory, data.dt_Job_Card_Employee,
+        const QList<Dataset*> followers = {data.dt_Client,
+                                           data.dt_Geyser,
+                                           data.dt_Job_Client,
+                                           data.dt_Job_Card,
+                                           data.dt_Job_Card_Inventory,
+                                           data.dt_Job_Card_Employee,
                                            data.dt_Images};
         for (Dataset* follower : followers)
-            follower->addHook(DatasetEvent::AfterOpen,
-                              [&opens](Dataset& d) { ++opens[d.name()]; });
+            follower->addHook(DatasetEvent::AfterOpen, [&opens](Dataset& d) { ++opens[d.name()]; });
         data.openAll();
         for (Dataset* dataset : {data.qry_Job_Card, data.dt_Job_Card, data.dt_Job_Card_Employee,
                                  data.dt_Images, data.dt_Geyser, data.dt_Job_Client})
