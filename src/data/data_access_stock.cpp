@@ -141,10 +141,10 @@ void DataAccess::setUpStock()
     setWrites(dt_Inv_Trans, movementWrites(allMovements, {}));
     dt_Inv_Trans->setRefreshAfterPost(true);
     // Every movement the firm ever made: read when a window first asks, not at login.
-    // The items' stock on hand adds up all of them, so the item list waits too.
+    // The item list stays read at login: windows count on its stock on hand being as it
+    // stood then until a stock change reads it again.
     dt_Inv_Trans->setFetchOnFirstUse(true);
     qry_Inv_Trans->setFetchOnFirstUse(true);
-    qry_Inventory->setFetchOnFirstUse(true);
 
     qry_Inv_Trans->setSql(
         selectFrom(

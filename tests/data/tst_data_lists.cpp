@@ -251,7 +251,7 @@ private slots:
     void waitingListsShowWhatOpenedOnesShow_data()
     {
         QTest::addColumn<QString>("list");
-        for (const char* name : {"qry_Inventory", "dt_Inv_Trans", "qry_Inv_Trans", "qry_Client"})
+        for (const char* name : {"dt_Inv_Trans", "qry_Inv_Trans", "qry_Client"})
             QTest::newRow(name) << QString(name);
     }
     void waitingListsShowWhatOpenedOnesShow()
