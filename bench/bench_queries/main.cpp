@@ -73,8 +73,9 @@ Timing timeOpen(Dataset& dataset, int runs)
         QElapsedTimer timer;
         timer.start();
         dataset.open();
-        ms = double(timer.nsecsElapsed()) / 1e6;
+        // A list that waits for its first use reads its rows here.
         const int rows = dataset.recordCount();
+        ms = double(timer.nsecsElapsed()) / 1e6;
         dataset.close();
         return rows;
     });
@@ -118,11 +119,13 @@ QString timeLogin(const QString& path)
         resetPeakResident();
         const double before = residentMb();
         DataAccess data;
+        const double cpuBefore = processorMs();
         QElapsedTimer timer;
         timer.start();
         data.connectTo(embedded(path));
         data.openAll();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        const double cpuMs = processorMs() - cpuBefore;
         qint64 rows = 0;
         int waiting = 0;
         for (Dataset* dataset : data.datasets()) {
@@ -134,8 +137,8 @@ QString timeLogin(const QString& path)
         const double after = residentMb();
         const double peak = peakResidentMb();
         data.shutdown();
-        return QStringLiteral("%1 ms for %2 rows, %3 datasets waiting for their first use "
-                              "(goal <= 1000 ms: %4)\n"
+        return QStringLiteral("%1 ms (processor %9 ms) for %2 rows, %3 datasets waiting for "
+                              "their first use (goal <= 1000 ms: %4)\n"
                               "  resident %5 MB after it (%6 MB before), peak %7 MB "
                               "(goal <= 150 MB after: %8)")
             .arg(QString::number(ms, 'f', 1))
@@ -144,7 +147,7 @@ QString timeLogin(const QString& path)
             .arg(goal(ms <= 1000))
             .arg(QString::number(after, 'f', 0), QString::number(before, 'f', 0),
                  QString::number(peak, 'f', 0))
-            .arg(goal(after <= 150));
+            .arg(goal(after <= 150), QString::number(cpuMs, 'f', 0));
     } catch (const db::DatabaseError& e) {
         return QStringLiteral("failed: ") + e.message();
     } catch (const std::exception& e) {
@@ -184,23 +187,25 @@ QString timeJobWindow(const QString& path)
         const double viewPeak = peakResidentMb();
 
         timer.restart();
+        const double cpuBefore = processorMs();
         data.qry_Job_Card->close();
         data.qry_Job_Card->sql()[0] = QStringLiteral(" SELECT FIRST 100000");
         data.qry_Job_Card->open();
         limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
         const int jobs = data.qry_Job_Card->recordCount();
         const double allMs = elapsedMs(timer);
+        const double allCpuMs = processorMs() - cpuBefore;
         const double allPeak = peakResidentMb();
         data.shutdown();
         return QStringLiteral("  View Jobs:    %1 ms, peak resident %2 MB (goal <= 500 ms: %3)\n"
                               "                (ms: %9)\n"
-                              "  Show 100000:  %4 ms for %5 jobs, peak resident %6 MB "
-                              "(goal <= 4000 ms: %7, <= 400 MB: %8)")
+                              "  Show 100000:  %4 ms (processor %10 ms) for %5 jobs, peak "
+                              "resident %6 MB (goal <= 4000 ms: %7, <= 400 MB: %8)")
             .arg(QString::number(viewMs, 'f', 1), QString::number(viewPeak, 'f', 0),
                  goal(viewMs <= 500), QString::number(allMs, 'f', 1))
             .arg(jobs)
             .arg(QString::number(allPeak, 'f', 0), goal(allMs <= 4000), goal(allPeak <= 400),
-                 parts.join(QStringLiteral(", ")));
+                 parts.join(QStringLiteral(", ")), QString::number(allCpuMs, 'f', 0));
     } catch (const db::DatabaseError& e) {
         return QStringLiteral("failed: ") + e.message();
     } catch (const std::exception& e) {

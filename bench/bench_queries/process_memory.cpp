@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QString>
 
+#include <sys/resource.h>
+
 namespace kestrin::bench {
 
 namespace {
@@ -29,6 +31,17 @@ double residentMb()
 double peakResidentMb()
 {
     return statusField("VmHWM");
+}
+
+double processorMs()
+{
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) != 0)
+        return 0;
+    const auto ms = [](const timeval& t) {
+        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 void resetPeakResident()

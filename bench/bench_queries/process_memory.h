@@ -7,5 +7,8 @@ double residentMb();
 double peakResidentMb();
 // Starts a new peak from the current resident size, so that one step's peak can be read.
 void resetPeakResident();
+// Processor time this process has used, user and system, in ms: on a machine shared with
+// other work it says what a step costs where the clock on the wall says little.
+double processorMs();
 
 } // namespace kestrin::bench

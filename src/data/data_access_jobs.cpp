@@ -293,17 +293,13 @@ void DataAccess::setUpJobs()
             key.setValue(generatorValue(u"GEN_JOB_CARD_EMPLOYEE_ID"_s, 1));
     });
 
-    // Every assignment with all of the employee's columns; the employee's own commission
-    // is a rate, so it is renamed to keep it apart from the job's commission amount.
+    // Every assignment with the employee's columns the job list shows under each job: with
+    // every job listed, each column more is read for every assignment the firm made.
     qry_Job_Card_Employee->setSql(
         selectFrom(qualified(u"TBL_JOB_CARD_EMPLOYEE"_s,
                              QStringList{u"JOB_CARD_EMPLOYEE_ID"_s} + crewColumns) +
                        qualified(u"TBL_EMPLOYEE"_s,
-                                 names("NAME SURNAME ADDRESS SUBURB CITY PROVINCE TELEPHONE_HOME "
-                                       "TELEPHONE_WORK FAX CELL EMAIL ID_NO TITLE ASSISTANT1 "
-                                       "ASSISTANT2 ASSISTANT3 EMP_TYPE VEHICLE_REG EMPLOYEE_CODE "
-                                       "NORMAL_RATE OVERTIME_RATE")) +
-                       QStringList{u"TBL_EMPLOYEE.COMMISSION AS EMPLOYEE_COMMISSION"_s},
+                                 names("NAME SURNAME CELL VEHICLE_REG NORMAL_RATE OVERTIME_RATE")),
                    {u"TBL_JOB_CARD_EMPLOYEE"_s,
                     u"LEFT OUTER JOIN TBL_EMPLOYEE ON (TBL_JOB_CARD_EMPLOYEE.EMPLOYEE_ID = "
                     u"TBL_EMPLOYEE.EMPLOYEE_ID)"_s}) +

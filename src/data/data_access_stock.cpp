@@ -141,6 +141,8 @@ void DataAccess::setUpStock()
     setWrites(dt_Inv_Trans, movementWrites(allMovements, {}));
     dt_Inv_Trans->setRefreshAfterPost(true);
     // Every movement the firm ever made: read when a window first asks, not at login.
+    // The item list stays read at login: windows count on its stock on hand being as it
+    // stood then until a stock change reads it again.
     dt_Inv_Trans->setFetchOnFirstUse(true);
     qry_Inv_Trans->setFetchOnFirstUse(true);
 

@@ -3,6 +3,9 @@
 #include "dataset/dataset.h"
 #include "jobs/rules/job_pricing.h"
 
+#include <memory>
+#include <optional>
+
 namespace kestrin {
 
 using namespace Qt::StringLiterals;
@@ -41,21 +44,36 @@ void addJobMoneyFields(Dataset& jobs, const JobMoneyFields& fields,
     for (const QString& name : {fields.discounted, fields.tax, fields.priceIncl, fields.amountDue})
         if (!name.isEmpty())
             jobs.addCalculatedField(name, db::ColumnType::Numeric, 2);
-    jobs.addHook(DatasetEvent::CalcFields, [fields, taxPercent](Dataset& row) {
-        const JobPricing money = priceJobListRow(row.field(u"INVOICE_PRICE_EXCL"_s).value(),
-                                                 row.field(u"DISCOUNT"_s).value(), taxPercent(),
-                                                 row.field(u"EXCESS"_s).value(),
-                                                 row.field(u"INSURANCE_PAYMENT"_s).value());
+    // The hook runs for every fetched row: it looks its fields up once.
+    struct Lookups {
+        Field *excl, *discount, *excess, *insurance;
+        Field* out[4];
+    };
+    auto lookups = std::make_shared<std::optional<Lookups>>();
+    jobs.addHook(DatasetEvent::CalcFields, [fields, taxPercent, lookups](Dataset& row) {
+        if (!*lookups || (*lookups)->excl->dataset() != &row) {
+            const auto optional = [&row](const QString& name) {
+                return name.isEmpty() ? nullptr : &row.field(name);
+            };
+            *lookups = Lookups{&row.field(u"INVOICE_PRICE_EXCL"_s),
+                               &row.field(u"DISCOUNT"_s),
+                               &row.field(u"EXCESS"_s),
+                               &row.field(u"INSURANCE_PAYMENT"_s),
+                               {optional(fields.discounted), optional(fields.tax),
+                                optional(fields.priceIncl), optional(fields.amountDue)}};
+        }
+        const Lookups& f = **lookups;
+        const JobPricing money = priceJobListRow(f.excl->value(), f.discount->value(), taxPercent(),
+                                                 f.excess->value(), f.insurance->value());
         // Worked out unrounded, shown in cents.
-        const auto store = [&row](const QString& name, const std::optional<Decimal>& value) {
-            if (!name.isEmpty())
-                row.field(name).setValue(value ? QVariant::fromValue(value->rescaled(2))
-                                               : QVariant());
+        const auto store = [](Field* field, const std::optional<Decimal>& value) {
+            if (field)
+                field->setValue(value ? QVariant::fromValue(value->rescaled(2)) : QVariant());
         };
-        store(fields.discounted, money.discounted);
-        store(fields.tax, money.tax);
-        store(fields.priceIncl, money.priceIncl);
-        store(fields.amountDue, money.amountDue);
+        store(f.out[0], money.discounted);
+        store(f.out[1], money.tax);
+        store(f.out[2], money.priceIncl);
+        store(f.out[3], money.amountDue);
     });
 }
 

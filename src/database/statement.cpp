@@ -601,6 +601,22 @@ QVariant Statement::value(int column) const
     return m_impl->decode(column);
 }
 
+bool Statement::timestampParts(int column, qint64& julianDay, int& msecs) const
+{
+    const Impl& d = *m_impl;
+    if (!d.hasRow || column < 0 || column >= columnCount())
+        return false;
+    const auto& f = d.outFields[size_t(column)];
+    const unsigned char* buf = d.outBuffer.data();
+    if (f.type != SQL_TIMESTAMP || *reinterpret_cast<const short*>(buf + f.nullOffset))
+        return false;
+    ISC_TIMESTAMP ts;
+    std::memcpy(&ts, buf + f.offset, sizeof ts);
+    julianDay = qint64(ts.timestamp_date) + julianDayOfEpoch;
+    msecs = int(ts.timestamp_time / 10);
+    return true;
+}
+
 QVariant Statement::value(const QString& column) const
 {
     const int index = columnIndex(column);

@@ -64,6 +64,9 @@ public:
     void close();
     QVariant value(int column) const;
     QVariant value(const QString& column) const;
+    // The current row's TIMESTAMP in the column as a Julian day and milliseconds into it,
+    // without making a QDateTime; false when it is null or no timestamp. For bulk readers.
+    bool timestampParts(int column, qint64& julianDay, int& msecs) const;
 
     struct Impl;
 

@@ -8,6 +8,7 @@
 #include "row_store.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace kestrin {
 
@@ -69,6 +70,7 @@ Field& Dataset::defineField(const QString& name)
     if (Field* f = findField(name))
         return *f;
     m_fields.push_back(std::make_unique<Field>(this, name.toUpper(), int(m_fields.size())));
+    m_fieldIndex.insert(m_fields.back()->name(), m_fields.back()->index());
     return *m_fields.back();
 }
 
@@ -83,10 +85,11 @@ Field& Dataset::addCalculatedField(const QString& name, db::ColumnType type, int
 
 Field* Dataset::findField(const QString& name) const
 {
-    for (const auto& f : m_fields)
-        if (f->name().compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
-    return nullptr;
+    // Names are kept in capitals; most callers already write them so.
+    auto it = m_fieldIndex.constFind(name);
+    if (it == m_fieldIndex.constEnd())
+        it = m_fieldIndex.constFind(name.toUpper());
+    return it == m_fieldIndex.constEnd() ? nullptr : m_fields[size_t(*it)].get();
 }
 
 Field& Dataset::field(const QString& name) const
@@ -160,9 +163,18 @@ void Dataset::bindFieldParams(db::Statement& statement, const Record& record, co
 void Dataset::readRow(db::Statement& statement, const std::vector<int>& columnToField,
                       Record& into)
 {
-    into.values.assign(m_fields.size(), QVariant());
-    for (size_t c = 0; c < columnToField.size(); ++c)
-        into.values[size_t(columnToField[c])] = statement.value(int(c));
+    into.values.resize(m_fields.size());
+    for (QVariant& value : into.values)
+        value.clear();
+    for (size_t c = 0; c < columnToField.size(); ++c) {
+        QVariant& value = into.values[size_t(columnToField[c])];
+        FetchedTimestamp ts;
+        if (m_fields[size_t(columnToField[c])]->type() == db::ColumnType::Timestamp &&
+            statement.timestampParts(int(c), ts.julianDay, ts.msecs))
+            value = QVariant::fromValue(ts);
+        else
+            value = statement.value(int(c));
+    }
 }
 
 void Dataset::calculate(Record& record)
@@ -463,18 +475,18 @@ void Dataset::append()
         throw DatasetError(QStringLiteral("%1: dataset not open").arg(m_name));
     if (isEditing())
         post();
-    emit structureAboutToChange();
     Record blank;
     blank.values.resize(m_fields.size());
-    m_rows->append(blank.values);
-    m_visible.push_back(m_rows->size() - 1);
-    m_oldRecord = blank;
-    m_modified = false;
-    m_current = int(m_visible.size()) - 1;
-    m_bof = false;
-    m_eof = true;
-    m_state = DatasetState::Insert;
-    emit structureChanged();
+    changeOneRow(RowsChange::Insert, int(m_visible.size()), [&] {
+        m_rows->append(blank.values);
+        m_visible.push_back(m_rows->size() - 1);
+        m_oldRecord = blank;
+        m_modified = false;
+        m_current = int(m_visible.size()) - 1;
+        m_bof = false;
+        m_eof = true;
+        m_state = DatasetState::Insert;
+    });
     emit stateChanged(m_state);
     setCurrent(m_current, true);
     runHooks(DatasetEvent::AfterInsert);
@@ -551,12 +563,12 @@ void Dataset::cancel()
     if (!isEditing())
         return;
     if (m_state == DatasetState::Insert) {
-        emit structureAboutToChange();
-        removeCurrentRecord();
-        m_oldRecord.reset();
-        m_modified = false;
-        m_state = DatasetState::Browse;
-        emit structureChanged();
+        changeOneRow(RowsChange::Remove, m_current, [this] {
+            removeCurrentRecord();
+            m_oldRecord.reset();
+            m_modified = false;
+            m_state = DatasetState::Browse;
+        });
         emit stateChanged(m_state);
         setCurrent(std::min(m_current, recordCount() - 1), true);
     } else {
@@ -567,6 +579,22 @@ void Dataset::cancel()
         emit rowChanged(m_current);
     }
     runHooks(DatasetEvent::AfterCancel);
+}
+
+void Dataset::changeOneRow(RowsChange::Kind kind, int row, const std::function<void()>& change)
+{
+    m_pendingChange = {kind, row};
+    emit structureAboutToChange();
+    // Cleared before the end is announced: a listener may start a change of its own.
+    try {
+        change();
+    } catch (...) {
+        m_pendingChange = {};
+        emit structureChanged();
+        throw;
+    }
+    m_pendingChange = {};
+    emit structureChanged();
 }
 
 void Dataset::removeCurrentRecord()
@@ -601,9 +629,7 @@ void Dataset::deleteRecord()
     bindFieldParams(remove, record, &record);
     remove.execute();
 
-    emit structureAboutToChange();
-    removeCurrentRecord();
-    emit structureChanged();
+    changeOneRow(RowsChange::Remove, m_current, [this] { removeCurrentRecord(); });
     setCurrent(std::min(m_current, recordCount() - 1), true);
     runHooks(DatasetEvent::AfterDelete);
 }
@@ -712,10 +738,15 @@ QVariant Dataset::rawValue(int rawRow, int fieldIndex) const
 
 QVariant Dataset::currentValue(int fieldIndex) const
 {
-    if (m_calcRecord)
-        return size_t(fieldIndex) < m_calcRecord->values.size()
-                   ? m_calcRecord->values[size_t(fieldIndex)]
-                   : QVariant();
+    if (m_calcRecord) {
+        if (size_t(fieldIndex) >= m_calcRecord->values.size())
+            return {};
+        const QVariant& value = m_calcRecord->values[size_t(fieldIndex)];
+        // A row being fetched keeps its timestamps in parts until it is stored.
+        if (value.userType() == qMetaTypeId<FetchedTimestamp>())
+            return value.value<FetchedTimestamp>().toDateTime();
+        return value;
+    }
     const int raw = currentRaw();
     return raw < 0 ? QVariant() : m_rows->value(raw, fieldIndex);
 }

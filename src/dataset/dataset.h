@@ -2,6 +2,7 @@
 
 #include "dataset/field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
@@ -23,6 +24,14 @@ class Statement;
 class RowStore;
 
 enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+// What a change announced by structureAboutToChange()/structureChanged() does to the
+// visible rows: a new set altogether, or one row inserted or removed at a position.
+struct RowsChange {
+    enum Kind { Reset, Insert, Remove };
+    Kind kind = Reset;
+    int row = -1;
+};
 
 enum class DatasetEvent {
     AfterOpen,
@@ -189,7 +198,12 @@ public:
     QVariant currentOldValue(int fieldIndex) const;
     void setCurrentValue(int fieldIndex, const QVariant& value);
 
+    // The change structureAboutToChange() announces; a reset once it has been made.
+    const RowsChange& pendingChange() const { return m_pendingChange; }
+
 signals:
+    // Sent around every change to the visible rows or the fields; pendingChange() tells
+    // a single inserted or removed row from a new set of rows.
     void structureAboutToChange();
     void structureChanged();
     void currentChanged(int row);
@@ -231,6 +245,8 @@ private:
     // Drops the current row from the cache (the caller announces the change).
     void removeCurrentRecord();
     void clearStatements();
+    // Announces one row inserted or removed at a visible position around the change.
+    void changeOneRow(RowsChange::Kind kind, int row, const std::function<void()>& change);
 
     QString m_name;
     db::Connection* m_connection = nullptr;
@@ -245,8 +261,10 @@ private:
     bool m_fetchOnFirstUse = false;
     bool m_reopenWithMaster = false;
     bool m_fetchPending = false; // open, rows not read yet
+    RowsChange m_pendingChange;
 
     std::vector<std::unique_ptr<Field>> m_fields;
+    QHash<QString, int> m_fieldIndex; // capitalised name -> index in m_fields
     std::unique_ptr<RowStore> m_rows;
     std::vector<Dataset*> m_details; // datasets whose master this is
     std::vector<int> m_visible; // raw indices of rows that pass the filter

@@ -3,6 +3,8 @@
 #include "dataset.h"
 #include "common/decimal.h"
 
+#include <utility>
+
 namespace kestrin {
 
 int cellAlignment(const Field& field)
@@ -27,17 +29,29 @@ DatasetModel::DatasetModel(Dataset* dataset, const QStringList& fieldNames, QObj
     : QAbstractTableModel(parent), m_dataset(dataset), m_fieldNames(fieldNames)
 {
     connect(dataset, &Dataset::structureAboutToChange, this, [this] {
-        if (!m_resetting) {
-            m_resetting = true;
+        if (m_change != Change::None)
+            return;
+        const RowsChange& change = m_dataset->pendingChange();
+        if (change.kind == RowsChange::Insert) {
+            m_change = Change::Insert;
+            beginInsertRows({}, change.row, change.row);
+        } else if (change.kind == RowsChange::Remove) {
+            m_change = Change::Remove;
+            beginRemoveRows({}, change.row, change.row);
+        } else {
+            m_change = Change::Reset;
             beginResetModel();
+            m_columnsForFields = -1; // visibility may change with the fields' columns
         }
-        m_columnsForFields = -1; // visibility may change with the fields' columns
     });
     connect(dataset, &Dataset::structureChanged, this, [this] {
-        if (m_resetting) {
-            m_resetting = false;
+        const Change change = std::exchange(m_change, Change::None);
+        if (change == Change::Insert)
+            endInsertRows();
+        else if (change == Change::Remove)
+            endRemoveRows();
+        else if (change == Change::Reset)
             endResetModel();
-        }
     });
     connect(dataset, &Dataset::rowChanged, this, [this](int row) {
         if (row >= 0 && row < rowCount() && columnCount() > 0)
@@ -87,7 +101,7 @@ int DatasetModel::columnOf(const QString& fieldName) const
 
 int DatasetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() || m_resetting ? 0 : m_dataset->recordCount();
+    return parent.isValid() || m_change == Change::Reset ? 0 : m_dataset->recordCount();
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const

@@ -13,6 +13,8 @@ int cellAlignment(const Field& field);
 
 // A table model over a dataset, for grids and drop-down lists. Rows are the dataset's
 // visible rows; columns are the named fields (all visible fields when none are named).
+// A row appended, cancelled or deleted arrives as one inserted or removed row, an edit
+// as changed cells; opening, closing, refreshing or filtering resets the model.
 // Editing a cell moves the dataset to that row, puts it in edit mode and sets the field.
 class DatasetModel : public QAbstractTableModel {
     Q_OBJECT
@@ -42,7 +44,9 @@ private:
     Dataset* m_dataset;
     QStringList m_fieldNames;
     bool m_editable = false;
-    bool m_resetting = false;
+    // The change the dataset announced and the model began.
+    enum class Change { None, Reset, Insert, Remove };
+    Change m_change = Change::None;
     mutable QList<int> m_columns;
     mutable int m_columnsForFields = -1; // field count m_columns was worked out for
 };

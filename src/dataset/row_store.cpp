@@ -4,10 +4,13 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <utility>
 
 namespace kestrin {
@@ -32,6 +35,7 @@ enum Tag : quint8 {
     NullString,
     Other,
     Shared,             // text of a column with few distinct values: an index into its dictionary
+    ZonedDateTime,      // a timestamp in the system's time zone: Julian day << 32 | msecs
     DecimalScale0 = 32, // + scale
 };
 
@@ -43,10 +47,42 @@ constexpr size_t alignedTo8(size_t n)
 struct Cell {
     quint8 tag = Null;
     quint64 slot = 0;
-    QString text; // for Latin1 and Utf16, until written out
+    QStringView text; // for Latin1 and Utf16, until written out
 };
 
+// FNV-1a over the UTF-16 units: the dictionaries see every text cell of every fetched
+// row, and their texts are short, where this is quicker than the seeded default.
+struct TextHash {
+    size_t operator()(QStringView text) const noexcept
+    {
+        quint64 h = 14695981039346656037ull;
+        for (QChar ch : text) {
+            h ^= ch.unicode();
+            h *= 1099511628211ull;
+        }
+        return size_t(h);
+    }
+};
+
+QTimeZone systemZone()
+{
+    // Looked up once, as the statement does: asking per value costs a system call.
+    static const QTimeZone zone = QTimeZone::systemTimeZone();
+    return zone;
+}
+
+quint64 dayAndMsecs(qint64 julianDay, int msecs)
+{
+    return (quint64(julianDay) << 32) | quint64(quint32(msecs));
+}
+
 } // namespace
+
+QDateTime FetchedTimestamp::toDateTime() const
+{
+    return QDateTime(QDate::fromJulianDay(julianDay), QTime::fromMSecsSinceStartOfDay(msecs),
+                     systemZone());
+}
 
 // One packed row; moves as a pointer.
 class PackedRow {
@@ -86,17 +122,20 @@ private:
 };
 
 struct RowStore::Impl {
-    // A column's distinct texts while there are few of them.
+    // A column's distinct texts while there are few of them. The map's keys view the
+    // texts, which a deque keeps in place.
     struct Dictionary {
         static constexpr int most = 512;
-        QHash<QString, quint32> index;
-        std::vector<QString> texts;
+        std::unordered_map<QStringView, quint32, TextHash> index;
+        std::deque<QString> texts;
+        qsizetype last = -1; // the text the previous row had: lists repeat their neighbours
         bool full = false;
     };
 
     std::vector<PackedRow> rows;
     std::vector<QVariant> others;         // values the tags do not cover
     std::vector<Dictionary> dictionaries; // by column
+    std::vector<Cell> cells;              // the row being packed
 
     bool share(size_t column, Cell& c)
     {
@@ -105,21 +144,23 @@ struct RowStore::Impl {
         Dictionary& dictionary = dictionaries[column];
         if (dictionary.full)
             return false;
-        const auto it = dictionary.index.constFind(c.text);
-        if (it != dictionary.index.constEnd()) {
-            c.slot = *it;
+        if (dictionary.last >= 0 && dictionary.texts[size_t(dictionary.last)] == c.text) {
+            c.slot = quint64(dictionary.last);
+        } else if (const auto it = dictionary.index.find(c.text); it != dictionary.index.end()) {
+            c.slot = it->second;
         } else if (int(dictionary.texts.size()) < Dictionary::most) {
             c.slot = quint32(dictionary.texts.size());
-            dictionary.index.insert(c.text, quint32(c.slot));
-            dictionary.texts.push_back(c.text);
+            dictionary.texts.push_back(c.text.toString());
+            dictionary.index.emplace(QStringView(dictionary.texts.back()), quint32(c.slot));
         } else {
             // Mostly different texts: keeping them inline is smaller.
             dictionary.full = true;
             dictionary.index.clear();
             return false;
         }
+        dictionary.last = qsizetype(c.slot);
         c.tag = Shared;
-        c.text.clear();
+        c.text = {};
         return true;
     }
 
@@ -136,6 +177,18 @@ struct RowStore::Impl {
                 c.slot = quint64(d.units());
                 return c;
             }
+        }
+        if (type == qMetaTypeId<FetchedTimestamp>()) {
+            const auto ts = v.value<FetchedTimestamp>();
+            if (ts.julianDay >= 0 && ts.julianDay <= 0x7fffffff) {
+                c.tag = ZonedDateTime;
+                c.slot = dayAndMsecs(ts.julianDay, ts.msecs);
+                return c;
+            }
+            c.tag = Other;
+            c.slot = others.size();
+            others.push_back(ts.toDateTime());
+            return c;
         }
         switch (type) {
         case QMetaType::Int:
@@ -157,10 +210,15 @@ struct RowStore::Impl {
         case QMetaType::QDateTime: {
             const QDateTime dt = v.toDateTime();
             const qint64 day = dt.date().toJulianDay();
-            if (dt.timeSpec() == Qt::LocalTime && dt.time().isValid() && day >= 0 &&
-                day <= 0x7fffffff) {
+            const bool packable = dt.time().isValid() && day >= 0 && day <= 0x7fffffff;
+            if (packable && dt.timeSpec() == Qt::LocalTime) {
                 c.tag = DateTime;
-                c.slot = (quint64(day) << 32) | quint64(dt.time().msecsSinceStartOfDay());
+                c.slot = dayAndMsecs(day, dt.time().msecsSinceStartOfDay());
+                return c;
+            }
+            if (packable && dt.timeSpec() == Qt::TimeZone && dt.timeZone() == systemZone()) {
+                c.tag = ZonedDateTime;
+                c.slot = dayAndMsecs(day, dt.time().msecsSinceStartOfDay());
                 return c;
             }
             break;
@@ -176,8 +234,10 @@ struct RowStore::Impl {
             c.slot = v.toBool() ? 1 : 0;
             return c;
         case QMetaType::QString: {
-            c.text = v.toString();
-            if (c.text.isNull()) {
+            // A view of the caller's string, which outlives the packing.
+            const QString& text = *static_cast<const QString*>(v.constData());
+            c.text = text;
+            if (text.isNull()) {
                 c.tag = NullString;
                 return c;
             }
@@ -200,8 +260,7 @@ struct RowStore::Impl {
     PackedRow pack(const std::vector<QVariant>& values)
     {
         const size_t n = values.size();
-        std::vector<Cell> cells;
-        cells.reserve(n);
+        cells.clear();
         size_t textBytes = 0;
         for (const QVariant& v : values) {
             cells.push_back(cellOf(v, cells.size()));
@@ -224,8 +283,9 @@ struct RowStore::Impl {
             if (c.tag == Latin1 || c.tag == Utf16) {
                 const size_t length = size_t(c.text.size());
                 if (c.tag == Latin1) {
+                    const QChar* from = c.text.data();
                     for (size_t k = 0; k < length; ++k)
-                        text[offset + k] = char(c.text[qsizetype(k)].unicode());
+                        text[offset + k] = char(from[k].unicode());
                 } else {
                     std::memcpy(text + offset, c.text.constData(), 2 * length);
                 }
@@ -259,6 +319,8 @@ struct RowStore::Impl {
         case DateTime:
             return QDateTime(QDate::fromJulianDay(qint64(slot >> 32)),
                              QTime::fromMSecsSinceStartOfDay(int(slot & 0xffffffff)));
+        case ZonedDateTime:
+            return FetchedTimestamp{qint64(slot >> 32), int(slot & 0xffffffff)}.toDateTime();
         case Double: {
             double d;
             std::memcpy(&d, &slot, sizeof d);

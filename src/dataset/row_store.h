@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QDateTime>
 #include <QVariant>
 
 #include <memory>
 #include <vector>
 
 namespace kestrin {
+
+// A TIMESTAMP as read from the server, before it becomes a QDateTime in the system's
+// time zone (as db::Statement::value gives it). Making that QDateTime costs more than
+// reading the row, so a fetched list keeps the parts and makes it when a cell is read.
+struct FetchedTimestamp {
+    qint64 julianDay = 0;
+    int msecs = 0;
+    QDateTime toDateTime() const;
+};
 
 // The cached rows of a dataset, by raw row index. Values go in and come out as QVariant;
 // how they are kept in between is the store's business.
@@ -33,3 +43,5 @@ private:
 };
 
 } // namespace kestrin
+
+Q_DECLARE_METATYPE(kestrin::FetchedTimestamp)

@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include <utility>
 
 namespace kestrin {
@@ -35,6 +37,16 @@ EditableGrid::EditableGrid(Dataset* dataset, QList<EditableColumn> columns,
     m_source = new DatasetModel(dataset, fieldNames, this);
     m_source->setEditable(true);
     m_rows = new RowsModel(this);
+    // While a row comes or goes, the view moves its cursor by itself: that is no move of
+    // the user's, and must not store (or start) the row being taken away. Connected before
+    // the view is, so the flag is up before the view's cursor moves.
+    auto syncedBefore = std::make_shared<bool>(false);
+    const auto rowsChanging = [this, syncedBefore] {
+        *syncedBefore = m_syncing;
+        m_syncing = true;
+    };
+    connect(m_rows, &QAbstractItemModel::rowsAboutToBeInserted, this, rowsChanging);
+    connect(m_rows, &QAbstractItemModel::rowsAboutToBeRemoved, this, rowsChanging);
     m_view = new View(this);
     m_delegate = new Delegate(this);
     m_footer = new QLabel(this);
@@ -92,6 +104,14 @@ EditableGrid::EditableGrid(Dataset* dataset, QList<EditableColumn> columns,
     setFocusProxy(m_view);
 
     connect(m_rows, &QAbstractItemModel::modelReset, this, &EditableGrid::afterReset);
+    // A row added or taken away moves the new-row line and changes the footer as a new
+    // set of rows does; after the view has taken the change in.
+    const auto rowsChanged = [this, syncedBefore] {
+        m_syncing = *syncedBefore;
+        afterReset();
+    };
+    connect(m_rows, &QAbstractItemModel::rowsInserted, this, rowsChanged);
+    connect(m_rows, &QAbstractItemModel::rowsRemoved, this, rowsChanged);
     connect(dataset, &Dataset::currentChanged, this, &EditableGrid::showCurrentRow);
     connect(dataset, &Dataset::stateChanged, this, &EditableGrid::updateNavigator);
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,

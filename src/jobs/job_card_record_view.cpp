@@ -69,12 +69,25 @@ void Tfrm_Job_Card::connectRecordSignals()
             showInsurerValues();
         else if (name == u"DOC_TYPE" || name == u"INVOICE_NO")
             showAll();
-        recomputeTotals();
+        // Only the money and times go into the totals.
+        static const QStringList totalled = {
+            QStringLiteral("DISCOUNT"),          QStringLiteral("EXCESS"),
+            QStringLiteral("INSURANCE_PAYMENT"), QStringLiteral("TIME_START"),
+            QStringLiteral("TIME_FINISH"),       QStringLiteral("JOB_CARD_ID")};
+        if (totalled.contains(name))
+            recomputeTotals();
     });
     // Lines change the totals even while the job itself is not re-read (a new job).
     Dataset* lines = m_context.data.dt_Job_Card_Inventory;
-    connect(lines, &Dataset::structureChanged, this, [this] { recomputeTotals(); });
-    connect(lines, &Dataset::rowChanged, this, [this] { recomputeTotals(); });
+    const auto linesChanged = [this, lines] {
+        // The sum counts stored lines: a line being typed changes it only when posted.
+        if (lines->isEditing())
+            return;
+        m_totals->linesTotal.reset();
+        recomputeTotals();
+    };
+    connect(lines, &Dataset::structureChanged, this, linesChanged);
+    connect(lines, &Dataset::rowChanged, this, linesChanged);
     // A client or insurer added through "..." shows its details once chosen.
     connect(m_context.data.qry_Client, &Dataset::structureChanged, this,
             [this] { showClientValues(); });
@@ -117,7 +130,12 @@ void Tfrm_Job_Card::recomputeTotals()
     JobRecordTotals totals;
     if (holdsJob(*m_job)) {
         try {
-            totals = computeJobRecordTotals(m_context.data, *m_job);
+            const QVariant jobId = m_job->field(QStringLiteral("JOB_CARD_ID")).value();
+            if (!m_totals->linesTotal || m_totals->linesTotalJob != jobId) {
+                m_totals->linesTotal = jobTotalExcl(m_context.data, jobId);
+                m_totals->linesTotalJob = jobId;
+            }
+            totals = computeJobRecordTotals(m_context.data, *m_job, *m_totals->linesTotal);
         } catch (const std::exception&) {
             // A half-typed amount: the totals stay blank until it reads as a number.
             totals = {};

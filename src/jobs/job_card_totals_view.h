@@ -2,6 +2,8 @@
 
 #include "common/decimal.h"
 
+#include <QVariant>
+
 #include <optional>
 
 class QLineEdit;
@@ -17,6 +19,10 @@ struct JobCardTotalsView {
     QLineEdit* timeTaken = nullptr;
     // What "Paid" copies into the payment amount.
     std::optional<Decimal> amountDueValue;
+    // The sum of the lines as last read and the job it was read for: typing a money field
+    // works the totals out again from it; a change to the lines reads it afresh.
+    std::optional<std::optional<Decimal>> linesTotal;
+    QVariant linesTotalJob;
 };
 
 } // namespace kestrin

@@ -55,10 +55,19 @@ std::optional<Decimal> jobTotalExcl(DataAccess& data, const QVariant& jobCardId)
 
 JobRecordTotals computeJobRecordTotals(DataAccess& data, const Dataset& job)
 {
+    if (!job.isActive() || job.isEmpty())
+        return {};
+    return computeJobRecordTotals(
+        data, job, jobTotalExcl(data, job.field(QStringLiteral("JOB_CARD_ID")).value()));
+}
+
+JobRecordTotals computeJobRecordTotals(DataAccess& data, const Dataset& job,
+                                       const std::optional<Decimal>& totalExcl)
+{
     JobRecordTotals totals;
     if (!job.isActive() || job.isEmpty())
         return totals;
-    totals.totalExcl = jobTotalExcl(data, job.field(QStringLiteral("JOB_CARD_ID")).value());
+    totals.totalExcl = totalExcl;
     const JobPricing pricing =
         priceJob({.totalExcl = totals.totalExcl,
                   .discountPercent = fieldNumber(job, "DISCOUNT"),

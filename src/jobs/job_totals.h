@@ -29,6 +29,9 @@ std::optional<Decimal> jobTotalExcl(DataAccess& data, const QVariant& jobCardId)
 // The totals of the job record's current values, pending edits included, with the tax
 // rate of the settings row read afresh.
 JobRecordTotals computeJobRecordTotals(DataAccess& data, const Dataset& job);
+// The same from a sum of the lines already read with jobTotalExcl.
+JobRecordTotals computeJobRecordTotals(DataAccess& data, const Dataset& job,
+                                       const std::optional<Decimal>& totalExcl);
 
 // The "Paid" box: ticked pays the amount due (nothing due known: empty), unticked pays 0.
 // The job must be editing.

@@ -5,6 +5,8 @@
 #include "data_test_support.h"
 #include "support/test_main.h"
 
+#include <QDateTime>
+#include <QMap>
 #include <QTest>
 
 #include <algorithm>
@@ -242,6 +244,108 @@ private slots:
         list.open();
         limitCrewToListedJobs(list, crew);
         QCOMPARE(crewJobs(), QList<int>{jobs[1]});
+    }
+
+    // The lists that grow with the firm wait for their first use after login; what they
+    // then show is what a list read at login shows.
+    void waitingListsShowWhatOpenedOnesShow_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char* name : {"dt_Inv_Trans", "qry_Inv_Trans", "qry_Client"})
+            QTest::newRow(name) << QString(name);
+    }
+    void waitingListsShowWhatOpenedOnesShow()
+    {
+        QFETCH(QString, list);
+        DataAccess& data = *m_data;
+        const int store = insertRow(data, "TBL_LOCATION", "LOCATION_ID",
+                                    "TBL_LOCATION_LOCATION_ID_GEN", {{"LOCATION", "Store"}});
+        for (const char* code : {"VALVE", "ELEMENT", "GEYSER"}) {
+            const int item = insertRow(data, "TBL_INVENTORY", "INVENTORY_ID", "GEN_INVENTORY_ID",
+                                       {{"STOCK_CODE", code}, {"COST_PRICE", money("12.50")}});
+            int n = 0;
+            for (const char* way : {"In", "In", "Out"})
+                insertRow(data, "TBL_INV_TRANS", "INV_TRANS_ID", "TBL_INV_TRANS_INV_TRANS_ID_GEN",
+                          {{"INVENTORY_ID", item},
+                           {"IN_OUT", way},
+                           {"QUANTITY", money("2")},
+                           {"LOCATION_ID", store},
+                           {"COST_PRICE", money("10")},
+                           {"DATE_TIME", QDateTime(QDate(2024, 3, 1 + n++), QTime(9, 30))},
+                           {"DELIVERED", n == 3 ? "No" : "Yes"}});
+        }
+        for (const char* surname : {"Adams", "Botha", "Cele"})
+            insertRow(data, "TBL_CLIENT", "CLIENT_ID", "GEN_CLIENT_ID", {{"SURNAME", surname}});
+
+        Dataset& dataset = *data.dataset(list);
+        const auto rows = [&dataset] {
+            QStringList texts;
+            for (int row = 0; row < dataset.recordCount(); ++row) {
+                QStringList cells;
+                for (int f = 0; f < dataset.fieldCount(); ++f)
+                    cells << shown(dataset.rowValue(row, f));
+                texts << cells.join('|');
+            }
+            return texts;
+        };
+        data.openAll();
+        QVERIFY(dataset.isActive());
+        QVERIFY(!dataset.hasFetched());
+        const QStringList waited = rows();
+        QVERIFY(dataset.hasFetched());
+        QVERIFY(!waited.isEmpty());
+
+        dataset.close();
+        dataset.setFetchOnFirstUse(false);
+        dataset.open();
+        QVERIFY(dataset.hasFetched());
+        QCOMPARE(waited, rows());
+    }
+
+    // A move of the list reads each record that follows it once.
+    void detailsReadOncePerMove()
+    {
+        DataAccess& data = *m_data;
+        for (const char* surname : {"Adams", "Botha"}) {
+            const int client =
+                insertRow(data, "TBL_CLIENT", "CLIENT_ID", "GEN_CLIENT_ID", {{"SURNAME", surname}});
+            insertRow(data, "TBL_GEYSER", "GEYSER_ID", "GEN_GEYSER_ID",
+                      {{"CLIENT_ID", client}, {"GEYSER", "150 l"}});
+            insertRow(data, "TBL_JOB_CARD", "JOB_CARD_ID", "GEN_JOB_CARD_ID",
+                      {{"CLIENT_ID", client}, {"INSURER_ID", 1}});
+        }
+        QMap<QString, int> opens;
+        const QList<Dataset*> followers = {data.dt_Client,
+                                           data.dt_Geyser,
+                                           data.dt_Job_Client,
+                                           data.dt_Job_Card,
+                                           data.dt_Job_Card_Inventory,
+                                           data.dt_Job_Card_Employee,
+                                           data.dt_Images};
+        for (Dataset* follower : followers)
+            follower->addHook(DatasetEvent::AfterOpen, [&opens](Dataset& d) { ++opens[d.name()]; });
+        data.openAll();
+        for (Dataset* dataset : {data.qry_Job_Card, data.dt_Job_Card, data.dt_Job_Card_Employee,
+                                 data.dt_Images, data.dt_Geyser, data.dt_Job_Client})
+            if (!dataset->isActive())
+                openWithMasters(dataset);
+
+        const std::pair<Dataset*, QStringList> moves[] = {
+            {data.qry_Client, {"dt_Client", "dt_Geyser", "dt_Job_Client"}},
+            {data.qry_Job_Card,
+             {"dt_Images", "dt_Job_Card", "dt_Job_Card_Employee", "dt_Job_Card_Inventory"}},
+        };
+        for (const auto& [list, followed] : moves) {
+            QCOMPARE(list->recordCount(), 2);
+            QMap<QString, int> once;
+            for (const QString& name : followed)
+                once[name] = 1;
+            for (int move = 0; move < 2; ++move) {
+                opens.clear();
+                list->moveTo(1 - list->recNo());
+                QCOMPARE(opens, once);
+            }
+        }
     }
 };
 

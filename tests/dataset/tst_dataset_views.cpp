@@ -47,6 +47,79 @@ private slots:
         QCOMPARE(model.rowCount(), 0);
     }
 
+    // A row added, given up or deleted arrives as that one row, an edit as its cells; only
+    // a new set of rows (refresh) resets the model.
+    void modelSpeaksInRows_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QStringList>("signalsSent");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("append") << "append"
+                                << QStringList{"inserted 2-2", "changed 2-2", "changed 2-2"}
+                                << QStringList{"Ceres", "Paarl", "Wellington"};
+        QTest::newRow("cancel the new row")
+            << "cancel" << QStringList{"inserted 2-2", "changed 2-2", "removed 2-2"}
+            << QStringList{"Ceres", "Paarl"};
+        QTest::newRow("delete") << "delete" << QStringList{"removed 0-0"}
+                                << QStringList{"Paarl"};
+        QTest::newRow("edit") << "edit" << QStringList{"changed 1-1", "changed 1-1"}
+                              << QStringList{"Ceres", "Worcester"};
+        QTest::newRow("refresh") << "refresh" << QStringList{"reset"}
+                                 << QStringList{"Ceres", "George", "Paarl"};
+    }
+    void modelSpeaksInRows()
+    {
+        QFETCH(QString, action);
+        QFETCH(QStringList, signalsSent);
+        QFETCH(QStringList, shown);
+        test::DatasetFixture fx;
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        fx.run("EXECUTE PROCEDURE ADD_CITY('Paarl')");
+        auto cities = fx.cities();
+        cities->open();
+        DatasetModel model(cities.get(), QStringList{"CITY"});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QStringList sent;
+        const auto rows = [&sent](const char* what) {
+            return [&sent, what](const QModelIndex&, int first, int last) {
+                sent << QString("%1 %2-%3").arg(what).arg(first).arg(last);
+            };
+        };
+        connect(&model, &QAbstractItemModel::rowsInserted, this, rows("inserted"));
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, rows("removed"));
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&sent](const QModelIndex& from, const QModelIndex& to) {
+                    sent << QString("changed %1-%2").arg(from.row()).arg(to.row());
+                });
+        connect(&model, &QAbstractItemModel::modelReset, this, [&sent] { sent << "reset"; });
+
+        if (action == "append" || action == "cancel") {
+            cities->append();
+            cities->field("CITY").setValue("Wellington");
+            if (action == "cancel")
+                cities->cancel();
+            else
+                cities->post();
+        } else if (action == "delete") {
+            cities->first();
+            cities->deleteRecord();
+        } else if (action == "edit") {
+            cities->last();
+            cities->edit();
+            cities->field("CITY").setValue("Worcester");
+            cities->post();
+        } else {
+            fx.run("EXECUTE PROCEDURE ADD_CITY('George')");
+            cities->refresh();
+        }
+        QCOMPARE(sent, signalsSent);
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.index(row, 0).data().toString();
+        QCOMPARE(texts, shown);
+    }
+
     void lineEditEditsTheField()
     {
         test::DatasetFixture fx;

@@ -335,6 +335,28 @@ private slots:
         QCOMPARE(storedCrew(), QStringList{"Sam:25.00"});
     }
 
+    // A row started or given up moves the new-row line along without a new set of rows.
+    void rowsComeAndGoWithoutAReset()
+    {
+        QSignalSpy resets(rows(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(rows(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(rows(), &QAbstractItemModel::rowsRemoved);
+        crew().append();
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 1);
+        QCOMPARE(shownColumn(2), QStringList({"0821112222", "", newRowText}));
+        QCOMPARE(view()->columnSpan(2, 0), 4);
+        QCOMPARE(view()->currentIndex().row(), 1);
+        QCOMPARE(m_grid->footerText(), "2 Records");
+        crew().cancel();
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.first().at(1).toInt(), 1);
+        QCOMPARE(shownColumn(2), QStringList({"0821112222", newRowText}));
+        QCOMPARE(view()->columnSpan(1, 0), 4);
+        QCOMPARE(m_grid->footerText(), "1 Records");
+        QCOMPARE(resets.count(), 0);
+    }
+
     void escapeCancelsThePendingRow()
     {
         // A new row, from its drop-down
