@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QString>
 
-#include <sys/resource.h>
+#include <ctime>
 
 namespace kestrin::bench {
 
@@ -35,13 +35,9 @@ double peakResidentMb()
 
 double processorMs()
 {
-    rusage usage{};
-    if (getrusage(RUSAGE_SELF, &usage) != 0)
-        return 0;
-    const auto ms = [](const timeval& t) {
-        return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
-    };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
+    // clock() is the process's processor time, user and system (on Windows its elapsed time).
+    const std::clock_t used = std::clock();
+    return used == std::clock_t(-1) ? 0 : double(used) * 1e3 / CLOCKS_PER_SEC;
 }
 
 void resetPeakResident()
