@@ -64,26 +64,13 @@ QWizardPage* ExportWizard::createFormatPage()
     page->setTitle(QStringLiteral("Format"));
     page->setSubTitle(QStringLiteral("Choose the kind of file to write."));
 
-    auto* formats = new QGroupBox(QStringLiteral("Export to"), page);
-    rb_Text = new QRadioButton(QStringLiteral("&Text, delimited (CSV)"), formats);
-    rb_Xlsx = new QRadioButton(QStringLiteral("E&xcel workbook (.xlsx)"), formats);
-    rb_Html = new QRadioButton(QStringLiteral("&HTML document"), formats);
-    rb_Xml = new QRadioButton(QStringLiteral("X&ML document"), formats);
-    rb_Text->setChecked(true); // before the options it updates exist
-    auto* group = new QButtonGroup(page);
-    auto* formatLayout = new QVBoxLayout(formats);
-    for (QRadioButton* button : {rb_Text, rb_Xlsx, rb_Html, rb_Xml}) {
-        group->addButton(button);
-        formatLayout->addWidget(button);
-        connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                formatChosen();
-        });
-    }
-    rb_Text->setObjectName(QStringLiteral("rb_Text"));
-    rb_Xlsx->setObjectName(QStringLiteral("rb_Xlsx"));
-    rb_Html->setObjectName(QStringLiteral("rb_Html"));
-    rb_Xml->setObjectName(QStringLiteral("rb_Xml"));
+    QGroupBox* formats =
+        newFormatGroup(QStringLiteral("Export to"), page,
+                       {{rb_Text, "rb_Text", QStringLiteral("&Text, delimited (CSV)")},
+                        {rb_Xlsx, "rb_Xlsx", QStringLiteral("E&xcel workbook (.xlsx)")},
+                        {rb_Html, "rb_Html", QStringLiteral("&HTML document")},
+                        {rb_Xml, "rb_Xml", QStringLiteral("X&ML document")}},
+                       [this] { formatChosen(); });
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);

@@ -82,26 +82,13 @@ QWizardPage* ImportWizard::createSourcePage()
     page->setTitle(QStringLiteral("Source"));
     page->setSubTitle(QStringLiteral("Choose the kind of file and the file to import from."));
 
-    auto* formats = new QGroupBox(QStringLiteral("Import from"), page);
-    rb_Text = new QRadioButton(QStringLiteral("&Text, delimited (CSV)"), formats);
-    rb_Fixed = new QRadioButton(QStringLiteral("Text, &fixed width"), formats);
-    rb_Xlsx = new QRadioButton(QStringLiteral("E&xcel workbook (.xlsx)"), formats);
-    rb_Xml = new QRadioButton(QStringLiteral("X&ML document"), formats);
-    rb_Text->setChecked(true); // before the options it updates exist
-    auto* group = new QButtonGroup(page);
-    auto* formatLayout = new QVBoxLayout(formats);
-    for (QRadioButton* button : {rb_Text, rb_Fixed, rb_Xlsx, rb_Xml}) {
-        group->addButton(button);
-        formatLayout->addWidget(button);
-        connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                formatChosen();
-        });
-    }
-    rb_Text->setObjectName(QStringLiteral("rb_Text"));
-    rb_Fixed->setObjectName(QStringLiteral("rb_Fixed"));
-    rb_Xlsx->setObjectName(QStringLiteral("rb_Xlsx"));
-    rb_Xml->setObjectName(QStringLiteral("rb_Xml"));
+    QGroupBox* formats =
+        newFormatGroup(QStringLiteral("Import from"), page,
+                       {{rb_Text, "rb_Text", QStringLiteral("&Text, delimited (CSV)")},
+                        {rb_Fixed, "rb_Fixed", QStringLiteral("Text, &fixed width")},
+                        {rb_Xlsx, "rb_Xlsx", QStringLiteral("E&xcel workbook (.xlsx)")},
+                        {rb_Xml, "rb_Xml", QStringLiteral("X&ML document")}},
+                       [this] { formatChosen(); });
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);

@@ -1,6 +1,10 @@
 #include "administration/transfer_widgets.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QVBoxLayout>
 
 namespace kestrin::transfer {
 
@@ -38,6 +42,29 @@ void chooseCharacter(QComboBox* box, QChar character)
             box->setCurrentIndex(i);
             return;
         }
+}
+
+QGroupBox* newFormatGroup(const QString& title, QWidget* page,
+                          std::initializer_list<FormatChoice> choices,
+                          const std::function<void()>& chosen)
+{
+    auto* formats = new QGroupBox(title, page);
+    auto* group = new QButtonGroup(page);
+    auto* layout = new QVBoxLayout(formats);
+    for (const FormatChoice& choice : choices) {
+        choice.button = new QRadioButton(choice.caption, formats);
+        choice.button->setObjectName(QString::fromLatin1(choice.objectName));
+        group->addButton(choice.button);
+        layout->addWidget(choice.button);
+    }
+    // Chosen before the toggles are connected: the options they update may not exist yet.
+    choices.begin()->button->setChecked(true);
+    for (const FormatChoice& choice : choices)
+        QObject::connect(choice.button, &QRadioButton::toggled, formats, [chosen](bool on) {
+            if (on)
+                chosen();
+        });
+    return formats;
 }
 
 } // namespace kestrin::transfer
