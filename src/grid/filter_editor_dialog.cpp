@@ -15,12 +15,6 @@ namespace kestrin {
 
 namespace {
 
-bool isNumeric(db::ColumnType type)
-{
-    return type == db::ColumnType::Integer || type == db::ColumnType::BigInt ||
-           type == db::ColumnType::Numeric || type == db::ColumnType::Double;
-}
-
 // Grid rows: headings first, then one row per condition.
 constexpr int firstConditionRow = 1;
 
@@ -163,18 +157,7 @@ void FilterEditorDialog::updateValueEdit(const Row& row)
     const int column = row.column->currentIndex();
     const db::ColumnType type =
         column >= 0 && column < m_columns.size() ? m_columns[column].type : db::ColumnType::Text;
-    if (!filterOperatorTakesValue(op))
-        row.value->setPlaceholderText({});
-    else if (op == FilterOperator::Contains || op == FilterOperator::BeginsWith)
-        row.value->setPlaceholderText(tr("text"));
-    else if (isNumeric(type))
-        row.value->setPlaceholderText(tr("a number"));
-    else if (type == db::ColumnType::Date || type == db::ColumnType::Timestamp)
-        row.value->setPlaceholderText(tr("yyyy/mm/dd"));
-    else if (type == db::ColumnType::Time)
-        row.value->setPlaceholderText(tr("hh:mm"));
-    else
-        row.value->setPlaceholderText(tr("text"));
+    row.value->setPlaceholderText(filterValueHint(op, type));
 }
 
 GridFilter FilterEditorDialog::filter() const

@@ -222,4 +222,23 @@ QString GridFilter::toSql(const QList<FilterColumn>& columns) const
     return QStringLiteral("WHERE (") + parts.join(joiner) + u')';
 }
 
+QString filterValueHint(FilterOperator op, db::ColumnType type)
+{
+    const auto hint = [](const char* text) {
+        return QCoreApplication::translate("GridFilter", text);
+    };
+    if (!filterOperatorTakesValue(op))
+        return {};
+    if (op == FilterOperator::Contains || op == FilterOperator::BeginsWith)
+        return hint("text");
+    if (type == db::ColumnType::Integer || type == db::ColumnType::BigInt ||
+        type == db::ColumnType::Numeric || type == db::ColumnType::Double)
+        return hint("a number");
+    if (type == db::ColumnType::Date || type == db::ColumnType::Timestamp)
+        return hint("yyyy/mm/dd");
+    if (type == db::ColumnType::Time)
+        return hint("hh:mm");
+    return hint("text");
+}
+
 } // namespace kestrin

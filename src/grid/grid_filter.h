@@ -34,6 +34,8 @@ QString filterOperatorText(FilterOperator op);
 std::optional<FilterOperator> filterOperatorFromText(const QString& text);
 QList<FilterOperator> filterOperators();
 bool filterOperatorTakesValue(FilterOperator op);
+// What the value box shows while empty: the form a value of this column takes.
+QString filterValueHint(FilterOperator op, db::ColumnType type);
 QString filterJoinText(FilterJoin join); // "AND", "OR"
 
 // A column the user may filter on: the field name goes into the SQL, the label

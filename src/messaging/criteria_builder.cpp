@@ -12,16 +12,6 @@
 
 namespace kestrin {
 
-namespace {
-
-bool isNumeric(db::ColumnType type)
-{
-    return type == db::ColumnType::Integer || type == db::ColumnType::BigInt ||
-           type == db::ColumnType::Numeric || type == db::ColumnType::Double;
-}
-
-} // namespace
-
 CriteriaBuilder::CriteriaBuilder(QWidget* parent)
     : QWidget(parent), m_join(new QComboBox(this)), m_grid(new QGridLayout),
       m_noConditions(new QLabel(tr("No criteria yet: View Clients lists them all."), this)),
@@ -144,18 +134,7 @@ void CriteriaBuilder::updateValueEdit(const Row& row)
     const int index = row.field->currentIndex();
     const db::ColumnType type =
         index >= 0 && index < m_columns.size() ? m_columns[index].type : db::ColumnType::Text;
-    if (!filterOperatorTakesValue(op))
-        row.value->setPlaceholderText({});
-    else if (op == FilterOperator::Contains || op == FilterOperator::BeginsWith)
-        row.value->setPlaceholderText(tr("text"));
-    else if (isNumeric(type))
-        row.value->setPlaceholderText(tr("a number"));
-    else if (type == db::ColumnType::Date || type == db::ColumnType::Timestamp)
-        row.value->setPlaceholderText(tr("yyyy/mm/dd"));
-    else if (type == db::ColumnType::Time)
-        row.value->setPlaceholderText(tr("hh:mm"));
-    else
-        row.value->setPlaceholderText(tr("text"));
+    row.value->setPlaceholderText(filterValueHint(op, type));
 }
 
 GridFilter CriteriaBuilder::criteria() const
