@@ -75,8 +75,11 @@ struct OpenEdit {
 
 class Soak {
 public:
-    Soak(SoakWorkstation& a, SoakWorkstation& b, SoakLedger& ledger, quint32 seedValue)
-        : m_ws{&a, &b}, m_ledger(ledger), m_rng(seedValue)
+    // `observer`: a third connection with no work of its own, which sees only what is
+    // committed.
+    Soak(SoakWorkstation& a, SoakWorkstation& b, DataAccess& observer, SoakLedger& ledger,
+         quint32 seedValue)
+        : m_ws{&a, &b}, m_observer(observer), m_ledger(ledger), m_rng(seedValue)
     {
     }
 
@@ -100,7 +103,12 @@ public:
 
 private:
     SoakWorkstation& ws(int w) { return *m_ws[w]; }
-    SoakWorkstation& other(int w) { return *m_ws[1 - w]; }
+    QString committedValue(const QString& sql)
+    {
+        db::Statement s(m_observer.db_Kestrin, m_observer.tr_Default, sql);
+        s.open();
+        return s.fetch() ? variantToText(s.value(0)) : QString();
+    }
 
     void refused(const QString& kind, const QString& message)
     {
@@ -140,9 +148,9 @@ private:
     }
 
     // What the other workstation sees committed of a job: "type|number|lines|crew".
-    QString committedJob(int w, qint64 job)
+    QString committedJob(qint64 job)
     {
-        return other(w).one(
+        return committedValue(
             QStringLiteral("SELECT COALESCE((SELECT TRIM(DOC_TYPE) || '|' || TRIM(INVOICE_NO) "
                            "FROM TBL_JOB_CARD WHERE JOB_CARD_ID = %1), '(none)') || '|' || "
                            "(SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = %1) || '|' || "
@@ -158,9 +166,9 @@ private:
         return j.docType + u'|' + j.number + u'|' + QString::number(j.lines.size()) + u'|' +
                QString::number(j.crew);
     }
-    void expectJobAsLedger(int w, qint64 job, const QString& after)
+    void expectJobAsLedger(qint64 job, const QString& after)
     {
-        const QString seen = committedJob(w, job);
+        const QString seen = committedJob(job);
         if (seen != ledgerJob(job))
             fault(QStringLiteral("%1: job %2 is %3, expected %4")
                       .arg(after)
@@ -237,7 +245,7 @@ private:
         } catch (const std::exception& e) {
             refused(edit.kind, text(e));
             cancelJobRecord(s.data);
-            expectJobAsLedger(w, edit.job, QStringLiteral("refused new job"));
+            expectJobAsLedger(edit.job, QStringLiteral("refused new job"));
             return;
         }
         m_open[w] = std::make_unique<OpenEdit>(edit);
@@ -259,7 +267,7 @@ private:
         } catch (const std::exception& e) {
             refused(edit.kind, text(e));
             cancelJobRecord(s.data);
-            expectJobAsLedger(w, job, QStringLiteral("refused job edit"));
+            expectJobAsLedger(job, QStringLiteral("refused job edit"));
             return;
         }
         m_open[w] = std::make_unique<OpenEdit>(edit);
@@ -285,7 +293,7 @@ private:
             refused(edit->kind, text(e));
             // The user gives up the edit: Cancel.
             cancelJobRecord(s.data);
-            expectJobAsLedger(w, edit->job, QStringLiteral("refused save of ") + edit->kind);
+            expectJobAsLedger(edit->job, QStringLiteral("refused save of ") + edit->kind);
             return;
         }
         committed(edit->kind);
@@ -296,7 +304,7 @@ private:
         entry.lines += edit->lines;
         ++m_ledger.audits[edit->isNew ? QStringLiteral("created job card")
                                       : QStringLiteral("edited job card")];
-        expectJobAsLedger(w, edit->job, QStringLiteral("saved ") + edit->kind);
+        expectJobAsLedger(edit->job, QStringLiteral("saved ") + edit->kind);
     }
 
     void convert(int w, JobConversion conversion)
@@ -315,7 +323,7 @@ private:
             result = convertJob(s.context, conversion);
         } catch (const std::exception& e) {
             refused(kind, text(e));
-            expectJobAsLedger(w, job, QStringLiteral("refused ") + kind);
+            expectJobAsLedger(job, QStringLiteral("refused ") + kind);
             return;
         }
         s.messages.answers.clear();
@@ -335,7 +343,7 @@ private:
         if (invoice)
             for (SoakMovement& line : entry.lines)
                 line.delivered = true;
-        expectJobAsLedger(w, job, QStringLiteral("converted to ") + kind);
+        expectJobAsLedger(job, QStringLiteral("converted to ") + kind);
     }
 
     void deleteJob(int w)
@@ -350,12 +358,12 @@ private:
         } catch (const std::exception& e) {
             refused(QStringLiteral("job delete"), text(e));
             SoakWorkstation::reopen(s.data.dt_Job_Card);
-            expectJobAsLedger(w, job, QStringLiteral("refused job delete"));
+            expectJobAsLedger(job, QStringLiteral("refused job delete"));
             return;
         }
         committed(QStringLiteral("job delete"));
         m_ledger.jobs.remove(job);
-        expectJobAsLedger(w, job, QStringLiteral("deleted job"));
+        expectJobAsLedger(job, QStringLiteral("deleted job"));
     }
 
     void editClient(int w)
@@ -461,7 +469,7 @@ private:
         if (!s.messages.texts().isEmpty()) {
             refused(QStringLiteral("purchase"), s.messages.last());
             window.act_Cancel->trigger();
-            if (other(w).one(QStringLiteral("SELECT COUNT(*) FROM TBL_INV_TRANS WHERE "
+            if (committedValue(QStringLiteral("SELECT COUNT(*) FROM TBL_INV_TRANS WHERE "
                                             "PURCHASE_ID = %1")
                                  .arg(id.toLongLong())) != "0")
                 fault(QStringLiteral("refused purchase %1 left lines").arg(id.toLongLong()));
@@ -479,7 +487,8 @@ private:
             return enterPurchase(w);
         const qint64 id = m_ledger.purchases.keys()[pick(int(m_ledger.purchases.size()))];
         Tfrm_Purchases& window = *s.purchases;
-        SoakWorkstation::reopen(window.listQuery());
+        // The office shows every purchase ("Show" at its largest) to find an older one.
+        setPurchaseListRowLimit(*window.listQuery(), 100000);
         if (!window.listQuery()->locate(QStringLiteral("PURCHASE_ID"), id))
             return fault(QStringLiteral("purchase %1 not listed").arg(id));
         s.messages.clear();
@@ -492,18 +501,19 @@ private:
         const QStringList shown = s.messages.texts();
         if (shown.size() != 1 || shown.first() != "Are you sure you want to delete this record?") {
             refused(QStringLiteral("purchase delete"), shown.value(0));
-            if (other(w).one(stillThere) != "1")
+            if (committedValue(stillThere) != "1")
                 fault(QStringLiteral("refused delete took purchase %1").arg(id));
             return;
         }
         committed(QStringLiteral("purchase delete"));
         m_ledger.purchases.remove(id);
         ++m_ledger.audits[purchaseDeleted];
-        if (other(w).one(stillThere) != "0")
+        if (committedValue(stillThere) != "0")
             fault(QStringLiteral("deleted purchase %1 still there").arg(id));
     }
 
     SoakWorkstation* m_ws[2];
+    DataAccess& m_observer;
     SoakLedger& m_ledger;
     QRandomGenerator m_rng;
     std::unique_ptr<OpenEdit> m_open[2];
@@ -587,8 +597,11 @@ private slots:
         try {
             SoakWorkstation first(m_params, QStringLiteral("Admin"));
             SoakWorkstation second(m_params, QStringLiteral("Office"));
-            Soak soak(first, second, m_ledger, seed());
+            DataAccess observer;
+            observer.connectTo(m_params);
+            Soak soak(first, second, observer, m_ledger, seed());
             const QString fault = soak.run(total);
+            observer.shutdown();
             QVERIFY2(fault.isEmpty(), qPrintable(fault));
         } catch (const std::exception& e) {
             QFAIL(qPrintable(QStringLiteral("escaped: ") + text(e)));
