@@ -71,6 +71,7 @@ struct OpenEdit {
     bool isNew = false;
     int crew = 0;
     QList<SoakMovement> lines;
+    bool lineAtSave = false; // an edit typed first and given its line just before Save
 };
 
 class Soak {
@@ -263,7 +264,9 @@ private:
             beginJobEdit(s.data);
             s.data.dt_Job_Card->field(QStringLiteral("CLAIM_NO"))
                 .setValue(QStringLiteral("W%1-%2").arg(w + 1).arg(pick(10000)));
-            addLine(s, edit);
+            edit.lineAtSave = pick(2);
+            if (!edit.lineAtSave)
+                addLine(s, edit);
         } catch (const std::exception& e) {
             refused(edit.kind, text(e));
             cancelJobRecord(s.data);
@@ -280,6 +283,8 @@ private:
         Dataset& job = *s.data.dt_Job_Card;
         const QVariant client = job.field(QStringLiteral("CLIENT_ID")).value();
         try {
+            if (edit->lineAtSave)
+                addLine(s, *edit);
             const JobCheck check = saveJob(s.context,
                                            {QStringLiteral("Client"), client,
                                             QStringLiteral("Private"), 1, QStringLiteral("Geyser")},
