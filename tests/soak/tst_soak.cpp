@@ -475,8 +475,8 @@ private:
             refused(QStringLiteral("purchase"), s.messages.last());
             window.act_Cancel->trigger();
             if (committedValue(QStringLiteral("SELECT COUNT(*) FROM TBL_INV_TRANS WHERE "
-                                            "PURCHASE_ID = %1")
-                                 .arg(id.toLongLong())) != "0")
+                                              "PURCHASE_ID = %1")
+                                   .arg(id.toLongLong())) != "0")
                 fault(QStringLiteral("refused purchase %1 left lines").arg(id.toLongLong()));
             return;
         }
