@@ -625,7 +625,8 @@ private slots:
             qInfo("soak: %4dx %s", it.value(), qPrintable(it.key()));
         qInfo("soak: %d operations, %d committed, %d refused, %.1f s", total, committed, refused,
               elapsed / 1000.0);
-        QCOMPARE(committed + refused <= total * 2, true);
+        // every operation ended committed or refused with its message, none silently
+        QCOMPARE(committed + refused, total);
     }
 
     void databaseHoldsExactlyWhatWasCommitted()
