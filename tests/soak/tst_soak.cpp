@@ -114,7 +114,7 @@ private:
     void refused(const QString& kind, const QString& message)
     {
         ++m_ledger.refusals[kind];
-        ++m_ledger.refusalTexts[message.section(u'\n', 0, 0)];
+        ++m_ledger.refusalTexts[kind + QStringLiteral(": ") + message.section(u'\n', 0, 0)];
         if (message.trimmed().isEmpty())
             fault(kind + ": refused without a message");
     }
