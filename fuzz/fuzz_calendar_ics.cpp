@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     entry.options = in.number(0, 7);
     entry.caption = in.text(300);
     entry.location = in.text(300);
-    const QByteArray file = calendarIcs({entry}, QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC));
+    const QByteArray file =
+        calendarIcs({entry}, QDateTime(QDate(2026, 3, 1), QTime(8, 0), Qt::UTC));
     // Folded lines hold at most 75 octets and no bare line break.
     for (const QByteArray& line : file.split('\n')) {
         const QByteArray content = line.endsWith('\r') ? line.chopped(1) : line;
