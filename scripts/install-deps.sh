@@ -11,6 +11,7 @@ packages=(
     libvmime-dev libzip-dev python3-aiosmtpd desktop-file-utils
     openssl ca-certificates
     xvfb xauth oxygen-icon-theme
+    clang lld
 )
 
 missing=()

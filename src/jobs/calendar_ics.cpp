@@ -72,6 +72,9 @@ QByteArray icsFolded(const QByteArray& line)
         // Back off continuation bytes so a character stays whole.
         while (end > start && (uchar(line[end]) & 0xC0) == 0x80)
             --end;
+        // Not UTF-8 at all (a run of continuation bytes): cut at the limit, or never end.
+        if (end == start)
+            end = start + limit;
         folded += line.mid(start, end - start) + "\r\n ";
         start = end;
         limit = 74;

@@ -183,6 +183,22 @@ private slots:
         QCOMPARE(QString::fromUtf8(unfolded), line);
     }
 
+    void foldingBytesThatAreNotUtf8()
+    {
+        // A run of continuation bytes longer than a line has no character start to fold
+        // at: it is cut at the limit instead of looping for ever.
+        const QByteArray line = "X:" + QByteArray(200, '\xA9');
+        const QByteArray folded = icsFolded(line);
+        QByteArray unfolded;
+        for (const QByteArray& part : folded.split('\n')) {
+            if (part.isEmpty())
+                continue;
+            QVERIFY(part.size() - 1 <= 75);
+            unfolded += part.startsWith(' ') ? part.mid(1).chopped(1) : part.chopped(1);
+        }
+        QCOMPARE(unfolded, line);
+    }
+
     void selection()
     {
         const QDateTime d14(QDate(2026, 12, 14), QTime(9, 0));

@@ -248,6 +248,13 @@ private slots:
         QTest::newRow("currency # run")
             << money("250") << "R######################################.00"
             << "R250.00";
+        QTest::newRow("many places on a large amount")
+            << money("777777777.5") << "#,##0.000000000000"
+            << "777,777,777.500000000000";
+        QTest::newRow("more places than a decimal holds")
+            << money("12.5") << "0." + QString(25, u'0') << "12.5" + QString(24, u'0');
+        QTest::newRow("optional places beyond the value's")
+            << QVariant(1234567) << "0.0" + QString(20, u'#') << "1234567.0";
         QTest::newRow("hours") << money("3.456") << "######0.00"
                                << "3.46";
         QTest::newRow("whole number grouped") << QVariant(1234567) << "#,##0"

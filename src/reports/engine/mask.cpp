@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace kestrin::reports {
 
 namespace {
@@ -54,8 +56,13 @@ QString formatNumber(const Decimal& value, const QString& mask)
         }
     }
 
-    const Decimal rounded = value.rescaled(maxFrac);
+    // Rounded to the mask's places; places beyond the value's own are zeros written as
+    // text, so a mask with many of them cannot overflow a large amount.
+    const int scale = std::min(maxFrac, value.scale());
+    const Decimal rounded = value.rescaled(scale);
     QString digits = (rounded.isNegative() ? -rounded : rounded).toString();
+    if (maxFrac > scale)
+        digits += (scale == 0 ? QStringLiteral(".") : QString()) + QString(maxFrac - scale, u'0');
     QString intDigits = maxFrac > 0 ? digits.left(digits.size() - maxFrac - 1) : digits;
     QString fracDigits = maxFrac > 0 ? digits.right(maxFrac) : QString();
     while (fracDigits.size() > minFrac && fracDigits.endsWith(u'0'))
