@@ -9,9 +9,11 @@
 #include "administration/mail_method.h"
 #include "administration/settings_row_guard.h"
 #include "administration/sms_template_fields.h"
+#include "data/workstation_settings.h"
 #include "database/blob_value.h"
 #include "database/transaction.h"
 #include "masters/master_windows.h"
+#include "messaging/mail_settings.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -179,6 +182,36 @@ private slots:
                  QStringList{"edited settings||Admin"});
         QCOMPARE(app.widget("COMPANY")->text(), "Acme Plumbing & Sons");
         QVERIFY(!app.widget<QGroupBox>("grp_Company")->isEnabled());
+    }
+
+    // The mail server's password is kept on the workstation, written by Save only and
+    // shown only while editing.
+    void smtpPasswordIsKeptOnTheWorkstation()
+    {
+        test::SettingsFixture app;
+        auto stored = [] {
+            const std::unique_ptr<QSettings> settings(newKestrinSettings());
+            return settings->value(mail_keys::smtpPassword);
+        };
+        auto* password = app.window.findChild<QLineEdit*>("edt_SMTP_Password");
+        QVERIFY(password);
+        QCOMPARE(password->echoMode(), QLineEdit::Password);
+        app.window.act_Edit->trigger();
+        fillRequired(app);
+        type(password, "s3cret");
+        app.window.act_Cancel->trigger();
+        QVERIFY(!stored().isValid());
+        QCOMPARE(password->text(), QString());
+
+        app.window.act_Edit->trigger();
+        fillRequired(app);
+        type(password, "s3cret");
+        app.window.act_Save->trigger();
+        QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
+        QCOMPARE(stored().toString(), "s3cret");
+        QCOMPARE(password->text(), QString());
+        app.window.act_Edit->trigger();
+        QCOMPARE(password->text(), "s3cret");
     }
 
     void refusedSaveLeavesTheRowInEdit_data()
