@@ -238,30 +238,13 @@ void ExportWizard::applySavedSettings(const QJsonObject& settings)
 
 void ExportWizard::refreshSaved()
 {
-    const QString current = cb_Saved->currentText();
-    cb_Saved->clear();
-    cb_Saved->addItems(m_saved.names());
-    cb_Saved->setCurrentText(current);
-    btn_Load->setEnabled(cb_Saved->count() > 0);
-    btn_Delete->setEnabled(cb_Saved->count() > 0);
+    refreshSavedPicker({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved);
 }
 
 void ExportWizard::saveSettings()
 {
-    const QString name = ed_Save_Name->text().trimmed();
-    if (name.isEmpty()) {
-        m_context.messages.warning(QStringLiteral("Please type a name for these settings."));
-        ed_Save_Name->setFocus();
-        return;
-    }
-    try {
-        m_saved.save(name, savedSettings());
-    } catch (const reports::OutputError& error) {
-        m_context.messages.error(error.message());
-        return;
-    }
-    refreshSaved();
-    cb_Saved->setCurrentText(name);
+    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved,
+                       m_context.messages, QStringLiteral("Please type a name for these settings."), savedSettings());
 }
 
 void ExportWizard::loadSettings()

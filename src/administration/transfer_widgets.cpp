@@ -1,8 +1,14 @@
 #include "administration/transfer_widgets.h"
 
+#include "administration/saved_transfers.h"
+#include "platform/message_service.h"
+#include "reports/output/output_error.h"
+
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -65,6 +71,37 @@ QGroupBox* newFormatGroup(const QString& title, QWidget* page,
                 chosen();
         });
     return formats;
+}
+
+void refreshSavedPicker(const SavedControls& controls, const SavedTransfers& saved)
+{
+    const QString current = controls.picker->currentText();
+    controls.picker->clear();
+    controls.picker->addItems(saved.names());
+    controls.picker->setCurrentText(current);
+    controls.load->setEnabled(controls.picker->count() > 0);
+    controls.remove->setEnabled(controls.picker->count() > 0);
+}
+
+bool saveUnderTypedName(const SavedControls& controls, SavedTransfers& saved,
+                        MessageService& messages, const QString& emptyNameWarning,
+                        const QJsonObject& settings)
+{
+    const QString name = controls.name->text().trimmed();
+    if (name.isEmpty()) {
+        messages.warning(emptyNameWarning);
+        controls.name->setFocus();
+        return false;
+    }
+    try {
+        saved.save(name, settings);
+    } catch (const reports::OutputError& error) {
+        messages.error(error.message());
+        return false;
+    }
+    refreshSavedPicker(controls, saved);
+    controls.picker->setCurrentText(name);
+    return true;
 }
 
 } // namespace kestrin::transfer

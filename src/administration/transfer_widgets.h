@@ -8,10 +8,19 @@
 
 class QComboBox;
 class QGroupBox;
+class QJsonObject;
+class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
+namespace kestrin {
+class MessageService;
+}
+
 namespace kestrin::transfer {
+
+class SavedTransfers;
 
 // The delimiter and quote pickers the import and export wizards share.
 QComboBox* newDelimiterBox(QWidget* parent);
@@ -29,5 +38,21 @@ struct FormatChoice {
 QGroupBox* newFormatGroup(const QString& title, QWidget* page,
                           std::initializer_list<FormatChoice> choices,
                           const std::function<void()>& chosen);
+
+// The saved-settings controls both wizards show: the picker of saved names, the box for a
+// new name, and the load and delete buttons.
+struct SavedControls {
+    QComboBox* picker;
+    QLineEdit* name;
+    QPushButton* load;
+    QPushButton* remove;
+};
+// Lists the saved names, keeping the one chosen; load and delete need a name to act on.
+void refreshSavedPicker(const SavedControls& controls, const SavedTransfers& saved);
+// Saves the settings under the typed name and chooses it. An empty name gets the warning and
+// the focus; a failed write its message. True when saved.
+bool saveUnderTypedName(const SavedControls& controls, SavedTransfers& saved,
+                        MessageService& messages, const QString& emptyNameWarning,
+                        const QJsonObject& settings);
 
 } // namespace kestrin::transfer
