@@ -86,6 +86,8 @@ void DataAccess::setUpStock()
                              .key = u"INVENTORY_ID"_s,
                              .refreshFrom = item});
     dt_Inventory->setRefreshAfterPost(true);
+    // Stock on hand sums every movement: read the items when a window first needs them.
+    qry_Inventory->setFetchOnFirstUse(true);
     qry_Inventory->setSql(
         selectFrom(itemColumns + QStringList{quantityOnHand, lastCostPrice}, {u"TBL_INVENTORY"_s}) +
         QStringList{u"ORDER BY"_s, u"  STOCK_CODE"_s});

@@ -126,7 +126,9 @@ private slots:
         QCOMPARE(storedLocations(app), QStringList{"Back Store|No|Dlamini"});
         QCOMPARE(window.employeeBox()->currentText(), "Sipho Dlamini");
 
-        // stock moved in by another workstation shows once a location is posted
+        // stock moved in by another workstation shows once a location is posted (the item
+        // list has been read before, as a pick list reads it)
+        app.data.qry_Inventory->recordCount();
         const int item = addItem(app, "E15");
         addMovement(app, item, app.data.dt_Location->field("LOCATION_ID").asInt(),
                     {"In", "3", "Yes"});
