@@ -1,6 +1,7 @@
 #include "calendar_booking.h"
 
 #include "job_crew.h"
+#include "job_queries.h"
 
 #include "data/data_access.h"
 #include "data/job_money.h"
@@ -53,28 +54,26 @@ void writeBooking(DataAccess& data, const CalendarChange& change)
 
 QString employeeName(DataAccess& data, int employeeId)
 {
-    db::Statement name(data.db_Kestrin, data.tr_Default,
-                       QStringLiteral("SELECT TRIM(COALESCE(NAME, '') || ' ' || "
-                                      "COALESCE(SURNAME, '')) FROM TBL_EMPLOYEE "
-                                      "WHERE EMPLOYEE_ID = :EMPLOYEE_ID"));
-    name.setParam(QStringLiteral("EMPLOYEE_ID"), employeeId);
-    name.open();
-    return name.fetch() ? name.value(0).toString() : QString();
+    return firstValue(data,
+                      QStringLiteral("SELECT TRIM(COALESCE(NAME, '') || ' ' || "
+                                     "COALESCE(SURNAME, '')) FROM TBL_EMPLOYEE "
+                                     "WHERE EMPLOYEE_ID = :EMPLOYEE_ID"),
+                      {{"EMPLOYEE_ID", employeeId}})
+        .toString();
 }
 
 void moveCrewRow(DataAccess& data, const CalendarChange& change)
 {
-    db::Statement already(data.db_Kestrin, data.tr_Default,
-                          QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE\n"
-                                         "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = "
-                                         ":EMPLOYEE_ID"));
-    already.setParam(QStringLiteral("JOB_CARD_ID"), change.jobId);
-    already.setParam(QStringLiteral("EMPLOYEE_ID"), change.toEmployee);
-    already.open();
-    if (already.fetch() && already.value(0).toInt() > 0)
+    const int already =
+        firstValue(
+            data,
+            QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE\n"
+                           "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = :EMPLOYEE_ID"),
+            {{"JOB_CARD_ID", change.jobId}, {"EMPLOYEE_ID", change.toEmployee}})
+            .toInt();
+    if (already > 0)
         throw CalendarChangeRefused(
             calendarAlreadyAssignedText.arg(employeeName(data, change.toEmployee)));
-    already.close();
 
     db::Statement crew(
         data.db_Kestrin, data.tr_Default,

@@ -4,6 +4,8 @@
 
 #include "job_attachments.h"
 #include "job_card_totals_view.h"
+#include "job_client_pick.h"
+#include "job_form_rows.h"
 #include "job_images_panel.h"
 #include "job_notes_editor.h"
 #include "job_totals.h"
@@ -34,14 +36,14 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QTableView>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,8 +51,8 @@ namespace kestrin {
 
 namespace {
 
-using people::addRow;
 using people::setHint;
+using Kind = JobFieldKind;
 
 // A refused grid row: the server's or the dataset's own text.
 QString refusalText(const std::exception& refusal)
@@ -62,80 +64,63 @@ QString refusalText(const std::exception& refusal)
     return QString::fromUtf8(refusal.what());
 }
 
-// The binding holds the box to its column's length.
-QLineEdit* textField(QWidget* parent, Dataset* job, const char* column, const QString& hint)
+// A grid of the job's own rows (lines, crew); a row the database or the dataset refuses
+// shows the refusal's text.
+EditableGrid* jobRowsGrid(AppContext& context, Dataset* rows, const QList<EditableColumn>& columns,
+                          const char* name, const QString& newRowText, QWidget* parent)
 {
-    QLineEdit* edit = people::boundLineEdit(job, QString::fromLatin1(column), parent);
-    setHint(edit, hint);
-    return edit;
+    DataAccess& data = context.data;
+    auto* grid = new EditableGrid(
+        rows, columns, [&data](const QString& table) { return data.dataset(table); }, parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setNewRowText(newRowText);
+    grid->setErrorHandler([&context](const std::exception& refusal) {
+        context.messages.error(refusalText(refusal));
+    });
+    return grid;
 }
 
-// Money and counts: the binding lets through only what the column holds (whole numbers
-// for the discount, travel time and such, two decimals for money, never a minus sign).
-QLineEdit* moneyField(QWidget* parent, Dataset* job, const char* column, const QString& hint)
+EditableColumn gridColumn(const char* field, const char* caption, int width,
+                          std::optional<LookupView> lookup = {}, bool readOnly = false)
 {
-    QLineEdit* edit = textField(parent, job, column, hint);
-    edit->setAlignment(Qt::AlignRight);
-    return edit;
+    return {.fieldName = QString::fromLatin1(field),
+            .caption = QString::fromLatin1(caption),
+            .width = width,
+            .readOnly = readOnly,
+            .lookup = std::move(lookup)};
 }
 
-// A value shown, never typed: joined from another table or worked out.
-QLineEdit* shownValue(QWidget* parent, const QString& name, const QString& hint = {},
-                      bool number = false)
+// A key pick list (client, insurer): wide enough to read a name.
+QComboBox* keyPickList(QWidget* parent, const char* column)
 {
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setReadOnly(true);
-    edit->setFocusPolicy(Qt::ClickFocus);
-    if (number)
-        edit->setAlignment(Qt::AlignRight);
-    setHint(edit, hint);
-    return edit;
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(QString::fromLatin1(column));
+    combo->setMinimumContentsLength(16);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return combo;
 }
 
-QDateTimeEdit* dateTimeField(QWidget* parent, Dataset* job, const char* column,
-                             const QString& hint, bool withTime = true)
+// A pick list of a lookup table whose text itself is stored (advert, job type, payment).
+QComboBox* textPickList(QWidget* parent, Dataset* job, Dataset* lookup, const char* column)
 {
-    auto* edit = new QDateTimeEdit(parent);
-    edit->setObjectName(QString::fromLatin1(column));
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(withTime ? QStringLiteral("yyyy/MM/dd hh:mm")
-                                    : QStringLiteral("yyyy/MM/dd"));
-    // The minimum stands for "no date".
-    edit->setSpecialValueText(QStringLiteral(" "));
-    setHint(edit, hint);
-    new FieldBinding(job, edit->objectName(), edit, edit);
-    return edit;
+    const QString name = QString::fromLatin1(column);
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    new FieldBinding(job, name, combo, combo);
+    new client_ui::PickList(combo, lookup, name, job, name);
+    return combo;
 }
 
-QCheckBox* flagField(QWidget* parent, Dataset* job, const char* column, const QString& caption,
-                     const QString& hint)
+// The widgets a form made for its Worked rows, under the column they show (prefix
+// dropped).
+QList<QPair<QString, QLineEdit*>> workedValues(const JobFormWidgets& made, const QString& prefix)
 {
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(column));
-    setHint(box, hint);
-    new FieldBinding(job, box->objectName(), box, box);
-    return box;
-}
-
-QToolButton* ellipsis(QWidget* parent, const char* name, const QString& hint)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    setHint(button, hint);
-    return button;
-}
-
-// A group's rows from the top; a taller group leaves its spare room below them.
-QFormLayout* formOf(QWidget* group)
-{
-    auto* column = new QVBoxLayout(group);
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    column->addLayout(form);
-    column->addStretch();
-    return form;
+    QList<QPair<QString, QLineEdit*>> values;
+    for (auto it = made.cbegin(); it != made.cend(); ++it)
+        if (auto* edit = qobject_cast<QLineEdit*>(it.value());
+            edit && edit->isReadOnly() && it.key().startsWith(prefix))
+            values.append({it.key().mid(prefix.size()), edit});
+    return values;
 }
 
 } // namespace
@@ -164,35 +149,29 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     // Client
     m_clientGroup = new QGroupBox(QStringLiteral("Client"), page);
     m_clientGroup->setObjectName(QStringLiteral("grp_Client"));
-    m_client = new QComboBox(m_clientGroup);
-    m_client->setObjectName(QStringLiteral("CLIENT_ID"));
-    m_client->setMinimumContentsLength(16);
-    m_client->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setHint(m_client, QStringLiteral(
-                          "The client for whom the job is for - click the ellipses to add a new client"));
-    new KeyComboBinding(data.qry_Client, QStringLiteral("DROP_DOWN"), QStringLiteral("CLIENT_ID"),
-                        m_job, QStringLiteral("CLIENT_ID"), m_client, m_client);
-    QToolButton* newClient = ellipsis(m_clientGroup, "btn_New_Client",
-                                      QStringLiteral("Click here to add a new client"));
+    m_client = keyPickList(m_clientGroup, "CLIENT_ID");
+    m_clientPick = new JobClientPick(data.qry_Client, m_job, m_client);
+    QToolButton* newClient = ellipsisButton(m_clientGroup, "btn_New_Client",
+                                            QStringLiteral("Click here to add a new client"));
     connect(newClient, &QToolButton::clicked, this, [this] {
         // The client window shares qry_Client with the pick list, so a client saved
         // there is offered at once.
-        runCommand(m_context.messages, [this] {
-            runRecordWindowModally(m_context, new Tfrm_Client(m_context), true);
-        });
+        runCommand(m_context.messages,
+                   [this] { runRecordWindowModally(m_context, new Tfrm_Client(m_context), true); });
     });
-    auto* clientForm = formOf(m_clientGroup);
-    addRow(clientForm, QStringLiteral("Client"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_client), newClient), m_client);
-    const std::pair<const char*, const char*> clientValues[] = {
-        {"Name", "CLIENT_NAME"},       {"Surname", "CLIENT_SURNAME"}, {"Company", "CLIENT_COMPANY"},
-        {"Address", "CLIENT_ADDRESS"}, {"Suburb", "CLIENT_SUBURB"},   {"City", "CLIENT_CITY"},
-        {"Cell/Mobile", "CLIENT_CELL"}};
-    for (const auto& [caption, column] : clientValues) {
-        QLineEdit* value = shownValue(m_clientGroup, QString::fromLatin1(column));
-        addRow(clientForm, QString::fromLatin1(caption), value);
-        m_clientValues.append({QString::fromLatin1(column).mid(7), value});
-    }
+    const JobFormWidgets clientRows = addJobFormRows(
+        topFormOf(m_clientGroup), m_clientGroup, m_job,
+        {{"Client", "CLIENT_ID", Kind::Own,
+          "The client for whom the job is for - click the ellipses to add a new client", true},
+         {"Name", "CLIENT_NAME", Kind::Worked},
+         {"Surname", "CLIENT_SURNAME", Kind::Worked},
+         {"Company", "CLIENT_COMPANY", Kind::Worked},
+         {"Address", "CLIENT_ADDRESS", Kind::Worked},
+         {"Suburb", "CLIENT_SUBURB", Kind::Worked},
+         {"City", "CLIENT_CITY", Kind::Worked},
+         {"Cell/Mobile", "CLIENT_CELL", Kind::Worked}},
+        {{QStringLiteral("CLIENT_ID"), {m_client, newClient}}});
+    m_clientValues = workedValues(clientRows, QStringLiteral("CLIENT_"));
 
     // Employees
     m_crewGroup = new QGroupBox(QStringLiteral("Employees"), page);
@@ -204,32 +183,18 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     // The job itself
     auto* jobGroup = new QGroupBox(QStringLiteral("Job Information"), page);
     jobGroup->setObjectName(QStringLiteral("grp_Job"));
-    m_advert = new QComboBox(jobGroup);
-    m_advert->setObjectName(QStringLiteral("ADVERT"));
-    setHint(m_advert, QStringLiteral(
-                          "Select how the client heard about you - Click the ellipses to add a new advert type"));
-    new FieldBinding(m_job, QStringLiteral("ADVERT"), m_advert, m_advert);
-    new client_ui::PickList(m_advert, data.dt_Advert, QStringLiteral("ADVERT"), m_job,
-                            QStringLiteral("ADVERT"));
+    m_advert = textPickList(jobGroup, m_job, data.dt_Advert, "ADVERT");
     m_advert->setEditable(true); // free text is accepted too
-    QToolButton* newAdvert = ellipsis(jobGroup, "btn_New_Advert",
-                                      QStringLiteral("Click to add a new advert type"));
+    QToolButton* newAdvert = ellipsisButton(jobGroup, "btn_New_Advert",
+                                            QStringLiteral("Click to add a new advert type"));
     connectLookupButton(m_context, newAdvert, "Tfrm_Advert");
-
-    m_jobType = new QComboBox(jobGroup);
-    m_jobType->setObjectName(QStringLiteral("JOB_TYPE"));
-    setHint(m_jobType, QStringLiteral(
-                           "Select the type of job - CLick the ellipses to add a new job type"));
-    new FieldBinding(m_job, QStringLiteral("JOB_TYPE"), m_jobType, m_jobType);
-    new client_ui::PickList(m_jobType, data.dt_Job_Type, QStringLiteral("JOB_TYPE"), m_job,
-                            QStringLiteral("JOB_TYPE"));
-    QToolButton* newJobType = ellipsis(jobGroup, "btn_New_Job_Type", {});
+    m_jobType = textPickList(jobGroup, m_job, data.dt_Job_Type, "JOB_TYPE");
+    QToolButton* newJobType = ellipsisButton(jobGroup, "btn_New_Job_Type", {});
     connectLookupButton(m_context, newJobType, "Tfrm_Job_Type");
 
     auto* jobNotes = new QPlainTextEdit(jobGroup);
     jobNotes->setObjectName(QStringLiteral("JOB_TYPE_NOTES"));
     jobNotes->setFixedHeight(64);
-    setHint(jobNotes, QStringLiteral("Notes about the job that you want the client to see on the invoice"));
     new FieldBinding(m_job, QStringLiteral("JOB_TYPE_NOTES"), jobNotes, jobNotes);
 
     // Empty is not 0: only a reminder of 0 keeps the calendar from reminding.
@@ -238,20 +203,35 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     m_reminder = reminder;
     m_reminder->setObjectName(QStringLiteral("REMINDER"));
     m_reminder->setSingleStep(5);
-    setHint(m_reminder, QStringLiteral(
-                            "Enter the time (in minutes) to be reminded of a job before it starts"));
     new FieldBinding(m_job, QStringLiteral("REMINDER"), m_reminder, m_reminder);
 
-    auto* jobForm = formOf(jobGroup);
-    addRow(jobForm, QStringLiteral("Advert Type"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_advert), newAdvert), m_advert);
-    addRow(jobForm, QStringLiteral("Job Type"), client_ui::withEllipsis(m_jobType, newJobType),
-           m_jobType);
-    addRow(jobForm, QStringLiteral("Job Notes"), jobNotes);
-    QDateTimeEdit* booked = dateTimeField(
-        jobGroup, m_job, "BOOKED_TIME", QStringLiteral("The date on which the job is scheduled for"));
-    QDateTimeEdit* finish = dateTimeField(jobGroup, m_job, "ESTIMATED_TIME_FINISH",
-                                          QStringLiteral("The approximate finish time of the job"));
+    const JobFormWidgets jobRows = addJobFormRows(
+        topFormOf(jobGroup), jobGroup, m_job,
+        {{"Advert Type", "ADVERT", Kind::Own,
+          "Select how the client heard about you - Click the ellipses to add a new advert type",
+          true},
+         {"Job Type", "JOB_TYPE", Kind::Own,
+          "Select the type of job - CLick the ellipses to add a new job type"},
+         {"Job Notes", "JOB_TYPE_NOTES", Kind::Own,
+          "Notes about the job that you want the client to see on the invoice"},
+         {"Booked Time", "BOOKED_TIME", Kind::DateTime,
+          "The date on which the job is scheduled for"},
+         {"Approx. Finish Time", "ESTIMATED_TIME_FINISH", Kind::DateTime,
+          "The approximate finish time of the job"},
+         {"Reminder (in minutes)", "REMINDER", Kind::Own,
+          "Enter the time (in minutes) to be reminded of a job before it starts"},
+         {"Policy No", "POLICY_NO", Kind::Text, "The clients policy no for this job if applicable"},
+         {"Claim No", "CLAIM_NO", Kind::Text, "The claim number from the insurer"},
+         {"Ref No", "REF_NO", Kind::Text, "Any reference number you may want to link to this job "},
+         {"Map Coordinates", "COORDINATES", Kind::Text},
+         {"Created by", "USER_NAME", Kind::Shown}},
+        {{QStringLiteral("ADVERT"), {m_advert, newAdvert}},
+         {QStringLiteral("JOB_TYPE"), {m_jobType, newJobType}},
+         {QStringLiteral("JOB_TYPE_NOTES"), {jobNotes}},
+         {QStringLiteral("REMINDER"), {m_reminder}}});
+    auto* booked = qobject_cast<QDateTimeEdit*>(jobRows.value(QStringLiteral("BOOKED_TIME")));
+    auto* finish =
+        qobject_cast<QDateTimeEdit*>(jobRows.value(QStringLiteral("ESTIMATED_TIME_FINISH")));
     // Leaving the booked time suggests the finish, replacing one typed before.
     connect(booked, &QDateTimeEdit::editingFinished, this, [this, booked, finish] {
         if (!m_job->isEditing() || booked->dateTime() == booked->minimumDateTime())
@@ -260,37 +240,15 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
         m_job->field(QStringLiteral("ESTIMATED_TIME_FINISH")).setValue(suggested);
         finish->setDateTime(suggested);
     });
-    addRow(jobForm, QStringLiteral("Booked Time"), booked);
-    addRow(jobForm, QStringLiteral("Approx. Finish Time"), finish);
-    addRow(jobForm, QStringLiteral("Reminder (in minutes)"), m_reminder);
-    addRow(jobForm, QStringLiteral("Policy No"),
-           textField(jobGroup, m_job, "POLICY_NO",
-                     QStringLiteral("The clients policy no for this job if applicable")));
-    addRow(jobForm, QStringLiteral("Claim No"),
-           textField(jobGroup, m_job, "CLAIM_NO",
-                     QStringLiteral("The claim number from the insurer")));
-    addRow(jobForm, QStringLiteral("Ref No"),
-           textField(jobGroup, m_job, "REF_NO",
-                     QStringLiteral("Any reference number you may want to link to this job ")));
-    addRow(jobForm, QStringLiteral("Map Coordinates"),
-           textField(jobGroup, m_job, "COORDINATES", {}));
-    QLineEdit* createdBy = shownValue(jobGroup, QStringLiteral("USER_NAME"));
-    new FieldBinding(m_job, QStringLiteral("USER_NAME"), createdBy, createdBy);
-    addRow(jobForm, QStringLiteral("Created by"), createdBy);
 
     // Insurer
     m_insurerGroup = new QGroupBox(QStringLiteral("Insurer"), page);
     m_insurerGroup->setObjectName(QStringLiteral("grp_Insurer"));
-    m_insurer = new QComboBox(m_insurerGroup);
-    m_insurer->setObjectName(QStringLiteral("INSURER_ID"));
-    m_insurer->setMinimumContentsLength(16);
-    m_insurer->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setHint(m_insurer, QStringLiteral("The insurer handling the job - click the ellipses to add a "
-                                      "new insurer - for a private job select private"));
+    m_insurer = keyPickList(m_insurerGroup, "INSURER_ID");
     new KeyComboBinding(data.qry_Insurer, QStringLiteral("DROP_DOWN"), QStringLiteral("INSURER_ID"),
                         m_job, QStringLiteral("INSURER_ID"), m_insurer, m_insurer);
-    QToolButton* newInsurer = ellipsis(m_insurerGroup, "btn_New_Insurer",
-                                       QStringLiteral("CLick to add a new insurer"));
+    QToolButton* newInsurer = ellipsisButton(m_insurerGroup, "btn_New_Insurer",
+                                             QStringLiteral("CLick to add a new insurer"));
     connect(newInsurer, &QToolButton::clicked, this, [this] {
         runCommand(m_context.messages, [this] {
             runRecordWindowModally(m_context, new Tfrm_Insurer(m_context), true);
@@ -300,32 +258,29 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     contact->setObjectName(QStringLiteral("CONTACT_NAME"));
     contact->setEditable(true);
     contact->setInsertPolicy(QComboBox::NoInsert);
-    setHint(contact, QStringLiteral("The contact person at the insurance company"));
     new FieldBinding(m_job, QStringLiteral("CONTACT_NAME"), contact, contact);
     client_ui::fillOnEntry(m_context, contact,
                            QStringLiteral("SELECT FIRST 100 DISTINCT(CONTACT_NAME) FROM "
                                           "TBL_JOB_CARD ORDER BY CONTACT_NAME"),
                            QStringLiteral("CONTACT_NAME"));
-    auto* insurerForm = formOf(m_insurerGroup);
-    addRow(insurerForm, QStringLiteral("Company"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_insurer), newInsurer), m_insurer);
-    const std::pair<const char*, const char*> insurerValues[] = {
-        {"Telephone", "TELEPHONE"}, {"Fax", "FAX"}, {"E-mail", "EMAIL"}};
-    for (const auto& [caption, column] : insurerValues) {
-        QLineEdit* value = shownValue(m_insurerGroup, QStringLiteral("INSURER_") + QLatin1String(column));
-        addRow(insurerForm, QString::fromLatin1(caption), value);
-        m_insurerValues.append({QString::fromLatin1(column), value});
-    }
-    addRow(insurerForm, QStringLiteral("Advisor"),
-           textField(m_insurerGroup, m_job, "ADVISOR",
-                     QStringLiteral("The advisor from the insurance company")));
-    addRow(insurerForm, QStringLiteral("Assessor"),
-           textField(m_insurerGroup, m_job, "ASSESSOR",
-                     QStringLiteral("The assessor from the insurance company")));
-    addRow(insurerForm, QStringLiteral("Contact Person"), contact);
-    addRow(insurerForm, QStringLiteral("Time Contacted"),
-           dateTimeField(m_insurerGroup, m_job, "CONTACT_TIME",
-                         QStringLiteral("The time the  contact person was contacted")));
+    const JobFormWidgets insurerRows = addJobFormRows(
+        topFormOf(m_insurerGroup), m_insurerGroup, m_job,
+        {{"Company", "INSURER_ID", Kind::Own,
+          "The insurer handling the job - click the ellipses to add a new insurer - for a "
+          "private job select private",
+          true},
+         {"Telephone", "INSURER_TELEPHONE", Kind::Worked},
+         {"Fax", "INSURER_FAX", Kind::Worked},
+         {"E-mail", "INSURER_EMAIL", Kind::Worked},
+         {"Advisor", "ADVISOR", Kind::Text, "The advisor from the insurance company"},
+         {"Assessor", "ASSESSOR", Kind::Text, "The assessor from the insurance company"},
+         {"Contact Person", "CONTACT_NAME", Kind::Own,
+          "The contact person at the insurance company"},
+         {"Time Contacted", "CONTACT_TIME", Kind::DateTime,
+          "The time the  contact person was contacted"}},
+        {{QStringLiteral("INSURER_ID"), {m_insurer, newInsurer}},
+         {QStringLiteral("CONTACT_NAME"), {contact}}});
+    m_insurerValues = workedValues(insurerRows, QStringLiteral("INSURER_"));
 
     auto* columns = new QGridLayout;
     columns->addWidget(m_clientGroup, 0, 0);
@@ -350,28 +305,14 @@ QWidget* Tfrm_Job_Card::createUnitPage()
     page->setObjectName(QStringLiteral("tab_Unit_Booked_In"));
     auto* group = new QGroupBox(QStringLiteral("Details"), page);
     group->setObjectName(QStringLiteral("grp_Unit"));
-    auto* form = formOf(group);
-    addRow(form, QStringLiteral("Unit"),
-           textField(group, m_job, "ITEM", QStringLiteral("The instrument code")));
-    addRow(form, QStringLiteral("Model"),
-           textField(group, m_job, "MODEL", QStringLiteral("The model of the instrument")));
-    addRow(form, QStringLiteral("Serial No"),
-           textField(group, m_job, "SERIAL_NO",
-                     QStringLiteral("The serial number of the instrument")));
-    const std::pair<const char*, const char*> memos[] = {
-        {"Fault Description", "FAULT"}, {"Repairs Required", "REPAIRS"}, {"Accessories", "ACCESSORIES"}};
-    const QString memoHints[] = {QStringLiteral("What is wrong with the unit"),
-                                 QStringLiteral("What repairs are required"),
-                                 QStringLiteral("The accessories that accompanied the unit")};
-    int hint = 0;
-    for (const auto& [caption, column] : memos) {
-        auto* memo = new QPlainTextEdit(group);
-        memo->setObjectName(QString::fromLatin1(column));
-        memo->setFixedHeight(90);
-        setHint(memo, memoHints[hint++]);
-        new FieldBinding(m_job, memo->objectName(), memo, memo);
-        addRow(form, QString::fromLatin1(caption), memo);
-    }
+    addJobFormRows(
+        topFormOf(group), group, m_job,
+        {{"Unit", "ITEM", Kind::Text, "The instrument code"},
+         {"Model", "MODEL", Kind::Text, "The model of the instrument"},
+         {"Serial No", "SERIAL_NO", Kind::Text, "The serial number of the instrument"},
+         {"Fault Description", "FAULT", Kind::Memo, "What is wrong with the unit"},
+         {"Repairs Required", "REPAIRS", Kind::Memo, "What repairs are required"},
+         {"Accessories", "ACCESSORIES", Kind::Memo, "The accessories that accompanied the unit"}});
     group->setMaximumWidth(700);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
@@ -389,27 +330,13 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     // Payment: what the client owes and what was paid.
     auto* payment = new QGroupBox(QStringLiteral("Payment"), page);
     payment->setObjectName(QStringLiteral("grp_Payment"));
-    m_paymentType = new QComboBox(payment);
-    m_paymentType->setObjectName(QStringLiteral("PAYMENT_TYPE"));
+    m_paymentType = textPickList(payment, m_job, data.dt_Payment_Type, "PAYMENT_TYPE");
     m_paymentType->setMinimumContentsLength(14);
     m_paymentType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setHint(m_paymentType, QStringLiteral("Select the method of payment - Click the ellipses to add "
-                                          "a new payment type"));
-    new FieldBinding(m_job, QStringLiteral("PAYMENT_TYPE"), m_paymentType, m_paymentType);
-    new client_ui::PickList(m_paymentType, data.dt_Payment_Type, QStringLiteral("PAYMENT_TYPE"),
-                            m_job, QStringLiteral("PAYMENT_TYPE"));
-    QToolButton* newPaymentType = ellipsis(payment, "btn_New_Payment_Type", {});
+    QToolButton* newPaymentType = ellipsisButton(payment, "btn_New_Payment_Type", {});
     connectLookupButton(m_context, newPaymentType, "Tfrm_Payment_Type");
-
-    m_totals->totalExcl = shownValue(payment, QStringLiteral("INVOICE_PRICE_EXCL"),
-                                     QStringLiteral("Total Excl Tax"), true);
-    m_totals->tax = shownValue(payment, QStringLiteral("TAX"), QStringLiteral("Tax Payable"), true);
-    m_totals->priceIncl = shownValue(payment, QStringLiteral("INVOICE_PRICE_INCL"),
-                                     QStringLiteral("The price inclusive of VAT"), true);
-    m_totals->amountDue = shownValue(payment, QStringLiteral("AMOUNT_DUE"),
-                                     QStringLiteral("Amount due by the client"), true);
-    m_paid = flagField(payment, m_job, "PAID", QStringLiteral("Paid"),
-                       QStringLiteral("Click if the job is fully paid"));
+    m_paid = static_cast<QCheckBox*>(makeJobField(
+        payment, m_job, {"Paid", "PAID", Kind::Flag, "Click if the job is fully paid"}));
     // Ticking copies the amount due into the payment amount; clearing sets it to 0.
     connect(m_paid, &QCheckBox::clicked, this, [this](bool ticked) {
         runCommand(m_context.messages, [this, ticked] {
@@ -419,10 +346,8 @@ QWidget* Tfrm_Job_Card::createItemsPage()
         });
     });
 
-    auto* left = new QFormLayout;
-    left->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* right = new QFormLayout;
-    right->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* left = jobForm();
+    QFormLayout* right = jobForm();
     auto* paymentColumns = new QHBoxLayout(payment);
     paymentColumns->addLayout(left);
     paymentColumns->addSpacing(12);
@@ -431,83 +356,67 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     paymentColumns->addSpacing(12);
     paymentColumns->addLayout(flags);
 
-    addRow(left, QStringLiteral("Payment Type"),
-           client_ui::withEllipsis(m_paymentType, newPaymentType), m_paymentType);
-    addRow(left, QStringLiteral("CC/Cheque No"),
-           textField(payment, m_job, "CHEQUE_NO",
-                     QStringLiteral("The number of the credit card or cheque if applicable")));
-    addRow(left, QStringLiteral("Discount %"), moneyField(payment, m_job, "DISCOUNT", {}));
-    addRow(left, QStringLiteral("Excess"),
-           moneyField(payment, m_job, "EXCESS",
-                      QStringLiteral("The amount of excess due by the client")));
-    addRow(left, QStringLiteral("Insurance Payment"),
-           moneyField(payment, m_job, "INSURANCE_PAYMENT",
-                      QStringLiteral("How much the insurance paid")));
-    addRow(right, QStringLiteral("Total Excl"), m_totals->totalExcl);
-    addRow(right, QStringLiteral("Tax"), m_totals->tax);
-    addRow(right, QStringLiteral("Price Incl"), m_totals->priceIncl);
-    addRow(right, QStringLiteral("Amount Due"), m_totals->amountDue);
-    addRow(right, QStringLiteral("Payment Amount"),
-           moneyField(payment, m_job, "PAYMENT_AMOUNT", QStringLiteral("The amount paid")));
+    addJobFormRows(
+        left, payment, m_job,
+        {{"Payment Type", "PAYMENT_TYPE", Kind::Own,
+          "Select the method of payment - Click the ellipses to add a new payment type"},
+         {"CC/Cheque No", "CHEQUE_NO", Kind::Text,
+          "The number of the credit card or cheque if applicable"},
+         {"Discount %", "DISCOUNT", Kind::Amount},
+         {"Excess", "EXCESS", Kind::Amount, "The amount of excess due by the client"},
+         {"Insurance Payment", "INSURANCE_PAYMENT", Kind::Amount, "How much the insurance paid"}},
+        {{QStringLiteral("PAYMENT_TYPE"), {m_paymentType, newPaymentType}}});
+    const JobFormWidgets totals = addJobFormRows(
+        right, payment, m_job,
+        {{"Total Excl", "INVOICE_PRICE_EXCL", Kind::WorkedAmount, "Total Excl Tax"},
+         {"Tax", "TAX", Kind::WorkedAmount, "Tax Payable"},
+         {"Price Incl", "INVOICE_PRICE_INCL", Kind::WorkedAmount, "The price inclusive of VAT"},
+         {"Amount Due", "AMOUNT_DUE", Kind::WorkedAmount, "Amount due by the client"},
+         {"Payment Amount", "PAYMENT_AMOUNT", Kind::Amount, "The amount paid"}});
+    m_totals->totalExcl =
+        static_cast<QLineEdit*>(totals.value(QStringLiteral("INVOICE_PRICE_EXCL")));
+    m_totals->tax = static_cast<QLineEdit*>(totals.value(QStringLiteral("TAX")));
+    m_totals->priceIncl =
+        static_cast<QLineEdit*>(totals.value(QStringLiteral("INVOICE_PRICE_INCL")));
+    m_totals->amountDue = static_cast<QLineEdit*>(totals.value(QStringLiteral("AMOUNT_DUE")));
     flags->addWidget(m_paid);
-    flags->addWidget(flagField(payment, m_job, "EXCESS_PAID", QStringLiteral("Excess Paid"), {}));
-    flags->addWidget(flagField(payment, m_job, "COMPLAINT", QStringLiteral("Complaint"),
-                               QStringLiteral("Tick if there is a complaint")));
-    flags->addWidget(flagField(payment, m_job, "CANCELLED", QStringLiteral("Cancelled"),
-                               QStringLiteral("Tick if the job is cancelled")));
-    flags->addWidget(flagField(payment, m_job, "COMPLETED", QStringLiteral("Completed"),
-                               QStringLiteral("Click if the job has been completed")));
+    for (const JobFormRow& flag :
+         {JobFormRow{"Excess Paid", "EXCESS_PAID", Kind::Flag},
+          JobFormRow{"Complaint", "COMPLAINT", Kind::Flag, "Tick if there is a complaint"},
+          JobFormRow{"Cancelled", "CANCELLED", Kind::Flag, "Tick if the job is cancelled"},
+          JobFormRow{"Completed", "COMPLETED", Kind::Flag, "Click if the job has been completed"}})
+        flags->addWidget(makeJobField(payment, m_job, flag));
     flags->addStretch();
 
     // Costs to the business, times and the document's own number and dates.
     auto* costs = new QGroupBox(QStringLiteral("Costs Excl"), page);
     costs->setObjectName(QStringLiteral("grp_Costs"));
-    auto* costLeft = new QFormLayout;
-    costLeft->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* costRight = new QFormLayout;
-    costRight->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* costLeft = jobForm();
+    QFormLayout* costRight = jobForm();
     auto* costColumns = new QHBoxLayout(costs);
     costColumns->addLayout(costLeft);
     costColumns->addSpacing(12);
     costColumns->addLayout(costRight);
-
-    const std::pair<const char*, const char*> costSums[] = {
-        {"Materials", "MATERIAL"}, {"Labour", "LABOUR"}, {"Callout", "CALLOUT"}};
-    const QString costHints[] = {QStringLiteral("The cost of the materials excl Tax"),
-                                 QStringLiteral("The cost of labour Excl VAT"),
-                                 QStringLiteral("The cost of callout excl VAT")};
-    int hint = 0;
-    for (const auto& [caption, column] : costSums) {
-        QLineEdit* sum = shownValue(costs, QString::fromLatin1(column), costHints[hint++], true);
-        new FieldBinding(m_job, sum->objectName(), sum, sum);
-        addRow(costLeft, QString::fromLatin1(caption), sum);
-    }
-    addRow(costLeft, QStringLiteral("Cell/Mobile"),
-           moneyField(costs, m_job, "STD_CELL",
-                      QStringLiteral("Standard cellphone cost of the job excl VAT")));
-    addRow(costLeft, QStringLiteral("Petrol"),
-           moneyField(costs, m_job, "STD_PETROL",
-                      QStringLiteral("STandard petrol cost of the job excl VAT")));
-    addRow(costLeft, QStringLiteral("Travel Time"),
-           moneyField(costs, m_job, "TRAVEL_TIME", QStringLiteral("The travel time in minutes")));
-    addRow(costRight, QStringLiteral("Start Time"),
-           dateTimeField(costs, m_job, "TIME_START", QStringLiteral("The time the job started")));
-    addRow(costRight, QStringLiteral("Finish Time"),
-           dateTimeField(costs, m_job, "TIME_FINISH", QStringLiteral("The time the job finished")));
-    m_totals->timeTaken = shownValue(costs, QStringLiteral("TIME_TAKEN"),
-                                     QStringLiteral("The number of hours taken"), true);
-    addRow(costRight, QStringLiteral("Time Taken"), m_totals->timeTaken);
-    addRow(costRight, QStringLiteral("Document No"),
-           textField(costs, m_job, "INVOICE_NO",
-                     QStringLiteral("You can manually cange the quote/invoice number here")));
-    addRow(costRight, QStringLiteral("Quote Date"),
-           dateTimeField(costs, m_job, "QUOTE_DATE",
-                         QStringLiteral("The date that the job card was converted into a quote"),
-                         false));
-    addRow(costRight, QStringLiteral("Invoice Date"),
-           dateTimeField(costs, m_job, "INVOICE_DATE",
-                         QStringLiteral("The date the job card was converted into an invoice"),
-                         false));
+    addJobFormRows(
+        costLeft, costs, m_job,
+        {{"Materials", "MATERIAL", Kind::ShownAmount, "The cost of the materials excl Tax"},
+         {"Labour", "LABOUR", Kind::ShownAmount, "The cost of labour Excl VAT"},
+         {"Callout", "CALLOUT", Kind::ShownAmount, "The cost of callout excl VAT"},
+         {"Cell/Mobile", "STD_CELL", Kind::Amount, "Standard cellphone cost of the job excl VAT"},
+         {"Petrol", "STD_PETROL", Kind::Amount, "STandard petrol cost of the job excl VAT"},
+         {"Travel Time", "TRAVEL_TIME", Kind::Amount, "The travel time in minutes"}});
+    const JobFormWidgets times = addJobFormRows(
+        costRight, costs, m_job,
+        {{"Start Time", "TIME_START", Kind::DateTime, "The time the job started"},
+         {"Finish Time", "TIME_FINISH", Kind::DateTime, "The time the job finished"},
+         {"Time Taken", "TIME_TAKEN", Kind::WorkedAmount, "The number of hours taken"},
+         {"Document No", "INVOICE_NO", Kind::Text,
+          "You can manually cange the quote/invoice number here"},
+         {"Quote Date", "QUOTE_DATE", Kind::Date,
+          "The date that the job card was converted into a quote"},
+         {"Invoice Date", "INVOICE_DATE", Kind::Date,
+          "The date the job card was converted into an invoice"}});
+    m_totals->timeTaken = static_cast<QLineEdit*>(times.value(QStringLiteral("TIME_TAKEN")));
 
     m_itemGrid = createItemGrid(page);
 
@@ -556,37 +465,24 @@ QWidget* Tfrm_Job_Card::createOutsurancePage()
     group->setObjectName(QStringLiteral("grp_Outsurance"));
 
     auto* geyser = new QGroupBox(QStringLiteral("Geyser Details"), group);
-    auto* geyserForm = formOf(geyser);
-    addRow(geyserForm, QStringLiteral("Geyser Size"),
-           textField(geyser, m_job, "GEYSER_SIZE",
-                     QStringLiteral("The size of the geyser (in litres)")));
-    addRow(geyserForm, QStringLiteral("Geyser Serial"),
-           textField(geyser, m_job, "GEYSER_SERIAL",
-                     QStringLiteral("The serial number of the geyser")));
-    addRow(geyserForm, QStringLiteral("Geyser Tray Size"),
-           textField(geyser, m_job, "GEYSER_TRAY_SIZE",
-                     QStringLiteral("The size of the geyser tray")));
+    addJobFormRows(
+        topFormOf(geyser), geyser, m_job,
+        {{"Geyser Size", "GEYSER_SIZE", Kind::Text, "The size of the geyser (in litres)"},
+         {"Geyser Serial", "GEYSER_SERIAL", Kind::Text, "The serial number of the geyser"},
+         {"Geyser Tray Size", "GEYSER_TRAY_SIZE", Kind::Text, "The size of the geyser tray"}});
 
     auto* quantities = new QGroupBox(QStringLiteral("Quantities Used"), group);
-    auto* quantityForm = formOf(quantities);
-    const std::pair<const char*, QString> accessories[] = {
-        {"ACCESSORY1", QStringLiteral("Multi KH3.224 400kpa (CXM)")},
-        {"ACCESSORY2", QStringLiteral("Multi KH3.214 400kpa (CXC)")},
-        {"ACCESSORY3", QStringLiteral("Mono KH3.112 200kpa (CXC)")},
-        {"ACCESSORY4", QStringLiteral("M/Flo \"1\" PA3.132 400kpa ")},
-        {"ACCESSORY5", QStringLiteral("Vacuum Breakers KH4.200")}};
-    for (const auto& [column, caption] : accessories) {
-        auto* count = new QSpinBox(quantities);
-        count->setObjectName(QString::fromLatin1(column));
-        count->setRange(0, 100000);
-        new FieldBinding(m_job, count->objectName(), count, count);
-        addRow(quantityForm, caption, count);
-    }
+    addJobFormRows(topFormOf(quantities), quantities, m_job,
+                   {{"Multi KH3.224 400kpa (CXM)", "ACCESSORY1", Kind::Count},
+                    {"Multi KH3.214 400kpa (CXC)", "ACCESSORY2", Kind::Count},
+                    {"Mono KH3.112 200kpa (CXC)", "ACCESSORY3", Kind::Count},
+                    {"M/Flo \"1\" PA3.132 400kpa ", "ACCESSORY4", Kind::Count},
+                    {"Vacuum Breakers KH4.200", "ACCESSORY5", Kind::Count}});
 
-    auto* form = new QFormLayout;
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(flagField(group, m_job, "OUTSURANCE", QStringLiteral("Outsurance Claim"), {}));
-    addRow(form, QStringLiteral("Person Present"), textField(group, m_job, "PERSON_PRESENT", {}));
+    QFormLayout* form = jobForm();
+    addJobFormRows(form, group, m_job,
+                   {{"Outsurance Claim", "OUTSURANCE", Kind::Flag},
+                    {"Person Present", "PERSON_PRESENT", Kind::Text}});
     auto* layout = new QVBoxLayout(group);
     layout->addLayout(form);
     auto* details = new QHBoxLayout;
@@ -606,44 +502,23 @@ QWidget* Tfrm_Job_Card::createOutsurancePage()
 EditableGrid* Tfrm_Job_Card::createItemGrid(QWidget* parent)
 {
     DataAccess& data = m_context.data;
-    QList<EditableColumn> columns{
-        {.fieldName = QStringLiteral("INVENTORY_ID"),
-         .caption = QStringLiteral("Stock Code"),
-         .width = 110,
-         .lookup = [] {
-             LookupView view = sharedLookupView(SharedLookup::Inventory);
-             view.displayField = QStringLiteral("STOCK_CODE");
-             return view;
-         }()},
-        {.fieldName = QStringLiteral("ITEM_DESCRIPTION"),
-         .caption = QStringLiteral("Item Description"),
-         .width = 300,
-         .readOnly = true},
-        {.fieldName = QStringLiteral("LOCATION_ID"),
-         .caption = QStringLiteral("Location"),
-         .width = 160,
-         .lookup = sharedLookupView(SharedLookup::Location)},
-        {.fieldName = QStringLiteral("QUANTITY"), .caption = QStringLiteral("Quantity"), .width = 80},
-        {.fieldName = QStringLiteral("COST_PRICE"), .caption = QStringLiteral("Cost Price"), .width = 100},
-        {.fieldName = QStringLiteral("SELLING_PRICE"),
-         .caption = QStringLiteral("Selling Price"),
-         .width = 100},
-        {.fieldName = QStringLiteral("ITEM_DISCOUNT"),
-         .caption = QStringLiteral("Item Discount"),
-         .width = 100},
-        {.fieldName = QStringLiteral("Line_Total"),
-         .caption = QStringLiteral("Line Total"),
-         .width = 100,
-         .readOnly = true}};
-    auto* grid = new EditableGrid(data.dt_Job_Card_Inventory, columns,
-                                  [&data](const QString& name) { return data.dataset(name); }, parent);
-    grid->setObjectName(QStringLiteral("grd_Items"));
+    LookupView stockCodes = sharedLookupView(SharedLookup::Inventory);
+    stockCodes.displayField = QStringLiteral("STOCK_CODE");
+    const QList<EditableColumn> columns{
+        gridColumn("INVENTORY_ID", "Stock Code", 110, stockCodes),
+        gridColumn("ITEM_DESCRIPTION", "Item Description", 300, {}, true),
+        gridColumn("LOCATION_ID", "Location", 160, sharedLookupView(SharedLookup::Location)),
+        gridColumn("QUANTITY", "Quantity", 80),
+        gridColumn("COST_PRICE", "Cost Price", 100),
+        gridColumn("SELLING_PRICE", "Selling Price", 100),
+        gridColumn("ITEM_DISCOUNT", "Item Discount", 100),
+        gridColumn("Line_Total", "Line Total", 100, {}, true)};
+    EditableGrid* grid = jobRowsGrid(m_context, data.dt_Job_Card_Inventory, columns, "grd_Items",
+                                     QStringLiteral("Click here to add a new item"), parent);
     setHint(grid, QStringLiteral("The list of items costed to the job"));
-    grid->setNewRowText(QStringLiteral("Click here to add a new item"));
     grid->setListName(QStringLiteral("Materials"));
-    grid->setDeleteConfirmation([this] { return m_context.messages.confirm(QStringLiteral("Delete record?")); });
-    grid->setErrorHandler(
-        [this](const std::exception& refusal) { m_context.messages.error(refusalText(refusal)); });
+    grid->setDeleteConfirmation(
+        [this] { return m_context.messages.confirm(QStringLiteral("Delete record?")); });
     connect(grid, &EditableGrid::newEntryRequested, this, [this](const QString& field) {
         runCommand(m_context.messages, [this, field] {
             if (field == u"INVENTORY_ID")
@@ -658,21 +533,15 @@ EditableGrid* Tfrm_Job_Card::createItemGrid(QWidget* parent)
 EditableGrid* Tfrm_Job_Card::createCrewGrid(QWidget* parent)
 {
     DataAccess& data = m_context.data;
-    QList<EditableColumn> columns{
-        {.fieldName = QStringLiteral("EMPLOYEE_ID"),
-         .caption = QStringLiteral("Employee"),
-         .width = 200,
-         .lookup = sharedLookupView(SharedLookup::Employee)},
-        {.fieldName = QStringLiteral("COMMISSION"), .caption = QStringLiteral("Commission"), .width = 90}};
-    auto* grid = new EditableGrid(data.dt_Job_Card_Employee, columns,
-                                  [&data](const QString& name) { return data.dataset(name); }, parent);
-    grid->setObjectName(QStringLiteral("grd_Employees"));
+    const QList<EditableColumn> columns{
+        gridColumn("EMPLOYEE_ID", "Employee", 200, sharedLookupView(SharedLookup::Employee)),
+        gridColumn("COMMISSION", "Commission", 90)};
+    EditableGrid* grid =
+        jobRowsGrid(m_context, data.dt_Job_Card_Employee, columns, "grd_Employees",
+                    QStringLiteral("Click here to assign an employee to this job"), parent);
     grid->view()->horizontalHeader()->setStretchLastSection(true);
-    grid->setNewRowText(QStringLiteral("Click here to assign an employee to this job"));
     grid->setDeleteOnlyNavigator(true);
     grid->setFooterVisible(false);
-    grid->setErrorHandler(
-        [this](const std::exception& refusal) { m_context.messages.error(refusalText(refusal)); });
     connect(grid, &EditableGrid::newEntryRequested, this, [this](const QString&) {
         runCommand(m_context.messages, [this] { showEmployeeWindowFromDropDown(m_context); });
     });

@@ -3,6 +3,7 @@
 #include "job_card_window.h"
 
 #include "job_card_totals_view.h"
+#include "job_client_pick.h"
 #include "job_totals.h"
 
 #include "data/data_access.h"
@@ -16,18 +17,6 @@
 namespace kestrin {
 
 namespace {
-
-// The row of a list dataset holding the key, read without moving the list.
-int rowWithKey(const Dataset& list, const QString& keyField, const QVariant& key)
-{
-    const Field* keyColumn = list.isActive() ? list.findField(keyField) : nullptr;
-    if (!keyColumn || key.isNull())
-        return -1;
-    for (int row = 0; row < list.recordCount(); ++row)
-        if (list.rowValue(row, keyColumn->index()).toLongLong() == key.toLongLong())
-            return row;
-    return -1;
-}
 
 QString rowText(const Dataset& list, int row, const QString& fieldName)
 {
@@ -52,7 +41,8 @@ void Tfrm_Job_Card::connectRecordSignals()
     auto showAll = [this] {
         const bool job = holdsJob(*m_job);
         m_docType->setText(job ? m_job->field(QStringLiteral("DOC_TYPE")).asString() : QString());
-        m_docNumber->setText(job ? m_job->field(QStringLiteral("INVOICE_NO")).asString() : QString());
+        m_docNumber->setText(job ? m_job->field(QStringLiteral("INVOICE_NO")).asString()
+                                 : QString());
         showClientValues();
         showInsurerValues();
         recomputeTotals();
@@ -101,7 +91,10 @@ void Tfrm_Job_Card::showClientValues()
     const Dataset& clients = *m_context.data.qry_Client;
     const bool job = holdsJob(*m_job);
     const QVariant key = job ? m_job->field(QStringLiteral("CLIENT_ID")).value() : QVariant();
-    const int row = rowWithKey(clients, QStringLiteral("CLIENT_ID"), key);
+    // The job's own client columns until the list is read: reading every client only to
+    // find this one would hold up the window.
+    const int row =
+        clients.hasFetched() ? rowWithKey(clients, QStringLiteral("CLIENT_ID"), key) : -1;
     for (const auto& [column, edit] : std::as_const(m_clientValues)) {
         if (row >= 0)
             edit->setText(rowText(clients, row, column));
@@ -116,8 +109,8 @@ void Tfrm_Job_Card::showClientValues()
 void Tfrm_Job_Card::showInsurerValues()
 {
     const Dataset& insurers = *m_context.data.qry_Insurer;
-    const QVariant key = holdsJob(*m_job) ? m_job->field(QStringLiteral("INSURER_ID")).value()
-                                          : QVariant();
+    const QVariant key =
+        holdsJob(*m_job) ? m_job->field(QStringLiteral("INSURER_ID")).value() : QVariant();
     const int row = rowWithKey(insurers, QStringLiteral("INSURER_ID"), key);
     for (const auto& [column, edit] : std::as_const(m_insurerValues)) {
         edit->setText(rowText(insurers, row, column));

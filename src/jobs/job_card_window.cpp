@@ -2,12 +2,13 @@
 
 #include "job_base_rows.h"
 #include "job_card_totals_view.h"
+#include "job_client_pick.h"
 #include "job_images_panel.h"
 #include "job_lines.h"
 #include "job_print.h"
 #include "job_record.h"
-#include "job_send.h"
 #include "job_register_panel.h"
+#include "job_send.h"
 #include "job_totals.h"
 
 #include "data/data_access.h"
@@ -18,6 +19,7 @@
 #include "grid/editable_grid.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/record_commands.h"
 #include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
@@ -42,7 +44,8 @@ namespace kestrin {
 namespace {
 
 QAction* makeAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                    const QString& icon = {}, QStyle::StandardPixmap fallback = QStyle::SP_CustomBase)
+                    const QString& icon = {},
+                    QStyle::StandardPixmap fallback = QStyle::SP_CustomBase)
 {
     return addWindowAction(owner, QString::fromLatin1(name), caption, hint,
                            icon.isEmpty() ? QIcon() : themeIcon(icon, fallback));
@@ -51,21 +54,12 @@ QAction* makeAction(QWidget* owner, const char* name, const QString& caption, co
 } // namespace
 
 Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
-    : QWidget(parent),
-      Act_New(makeAction(this, "Act_New", QStringLiteral("&New"),
-                         QStringLiteral("Create a new record"), QStringLiteral("document-new"),
-                         QStyle::SP_FileIcon)),
-      act_Edit(makeAction(this, "act_Edit", QStringLiteral("&Edit"), {},
-                          QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView)),
-      act_Delete(makeAction(this, "act_Delete", QStringLiteral("&Delete"),
-                            QStringLiteral("Delete an existing record"),
-                            QStringLiteral("edit-delete"), QStyle::SP_TrashIcon)),
-      act_Save(makeAction(this, "act_Save", QStringLiteral("&Save"),
-                          QStringLiteral("Save the current record"),
-                          QStringLiteral("document-save"), QStyle::SP_DialogSaveButton)),
-      act_Cancel(makeAction(this, "act_Cancel", QStringLiteral("&Cancel"),
-                            QStringLiteral("Cancel any changes made to the current record"),
-                            QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton)),
+    : QWidget(parent), Act_New(addRecordCommand(this, RecordCommand::New)),
+      // The job card's Edit has no hint of its own.
+      act_Edit(addRecordCommand(this, RecordCommand::Edit, QString())),
+      act_Delete(addRecordCommand(this, RecordCommand::Delete)),
+      act_Save(addRecordCommand(this, RecordCommand::Save)),
+      act_Cancel(addRecordCommand(this, RecordCommand::Cancel)),
       act_Convert_To_Job_Card(makeAction(this, "act_Convert_To_Job_Card",
                                          QStringLiteral("Convert to &Job Card"), {},
                                          QStringLiteral("view-pim-tasks"))),
@@ -79,8 +73,7 @@ Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
                            QStringLiteral("document-print"))),
       act_Email(makeAction(this, "act_Email", QStringLiteral("&E-mail"), {},
                            QStringLiteral("mail-send"))),
-      act_Fax(makeAction(this, "act_Fax", QStringLiteral("&Fax"), {},
-                         QStringLiteral("printer"))),
+      act_Fax(makeAction(this, "act_Fax", QStringLiteral("&Fax"), {}, QStringLiteral("printer"))),
       act_SMS_Client(makeAction(this, "act_SMS_Client", QStringLiteral("&Client"),
                                 QStringLiteral("SMS the client"))),
       act_SMS_Employee(makeAction(this, "act_SMS_Employee", QStringLiteral("&Employee"),
@@ -99,9 +92,9 @@ Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
     if (!data.qry_Job_Card->isActive())
         data.qry_Job_Card->open();
     limitCrewToListedJobs(*data.qry_Job_Card, *data.qry_Job_Card_Employee);
-    for (Dataset* dataset : {data.qry_Job_Card, data.dt_Job_Card, data.dt_Images,
-                             data.qry_Job_Card_Inventory, data.qry_Job_Card_Employee,
-                             data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
+    for (Dataset* dataset :
+         {data.qry_Job_Card, data.dt_Job_Card, data.dt_Images, data.qry_Job_Card_Inventory,
+          data.qry_Job_Card_Employee, data.dt_Job_Card_Employee, data.dt_Job_Card_Inventory})
         if (!dataset->isActive())
             dataset->open();
 
@@ -110,8 +103,8 @@ Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
     m_register = new JobRegisterPanel(context, m_tabs);
     m_tabs->addTab(m_register, QStringLiteral("Cases"));
     // Dates and times read whole; a layout the user left replaces these.
-    for (const char* column : {"DATE_TIME", "BOOKED_TIME", "TIME_START", "TIME_FINISH",
-                               "ESTIMATED_TIME_FINISH"})
+    for (const char* column :
+         {"DATE_TIME", "BOOKED_TIME", "TIME_START", "TIME_FINISH", "ESTIMATED_TIME_FINISH"})
         m_register->grid()->setColumnWidth(QString::fromLatin1(column), 150);
     m_register->grid()->setColumnWidth(QStringLiteral("JOB_TYPE"), 140);
     m_preJobPage = createPreJobPage();
@@ -158,12 +151,11 @@ Tfrm_Job_Card::~Tfrm_Job_Card()
 
 void Tfrm_Job_Card::createActions()
 {
-    Act_New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    act_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     MessageService& messages = m_context.messages;
     auto bind = [this, &messages](QAction* action, auto command) {
-        connect(action, &QAction::triggered, this,
-                [this, &messages, command] { runCommand(messages, [this, command] { (this->*command)(); }); });
+        connect(action, &QAction::triggered, this, [this, &messages, command] {
+            runCommand(messages, [this, command] { (this->*command)(); });
+        });
     };
     bind(Act_New, &Tfrm_Job_Card::newJob);
     bind(act_Edit, &Tfrm_Job_Card::editJob);
@@ -215,20 +207,21 @@ void Tfrm_Job_Card::createToolBar()
         m_toolBar->addWidget(button);
         return button;
     };
-    m_convertButton = dropDown(QStringLiteral("btn_Convert"), QStringLiteral("Con&vert"),
-                               QStringLiteral("document-export"),
-                               {act_Convert_To_Job_Card, act_Convert_To_Quote, act_Convert_To_Invoice},
-                               QToolButton::InstantPopup);
+    m_convertButton =
+        dropDown(QStringLiteral("btn_Convert"), QStringLiteral("Con&vert"),
+                 QStringLiteral("document-export"),
+                 {act_Convert_To_Job_Card, act_Convert_To_Quote, act_Convert_To_Invoice},
+                 QToolButton::InstantPopup);
     m_toolBar->addSeparator();
     m_printButton = dropDown(QStringLiteral("btn_Print"), QStringLiteral("&Print"),
                              QStringLiteral("document-print"), {act_Email, act_Fax},
                              QToolButton::MenuButtonPopup);
     m_printButton->setDefaultAction(act_Print);
-    m_smsButton = dropDown(QStringLiteral("btn_SMS"), QStringLiteral("S&MS"),
-                           QStringLiteral("phone"), {act_SMS_Client, act_SMS_Employee},
-                           QToolButton::InstantPopup);
-    const QString smsHint = QStringLiteral(
-        "Click the drop down arrow to send an SMS to the client or employee");
+    m_smsButton =
+        dropDown(QStringLiteral("btn_SMS"), QStringLiteral("S&MS"), QStringLiteral("phone"),
+                 {act_SMS_Client, act_SMS_Employee}, QToolButton::InstantPopup);
+    const QString smsHint =
+        QStringLiteral("Click the drop down arrow to send an SMS to the client or employee");
     m_smsButton->setToolTip(smsHint);
     m_smsButton->setStatusTip(smsHint);
 }
@@ -250,10 +243,7 @@ void Tfrm_Job_Card::setMode(Mode mode)
             group->setEnabled(edit);
     m_itemGrid->setEnabled(edit);
     m_images->setEditable(edit);
-    act_Save->setEnabled(edit);
-    act_Cancel->setEnabled(edit);
-    for (QAction* action : {Act_New, act_Edit, act_Delete})
-        action->setEnabled(!edit);
+    setRecordCommandsMode(edit, Act_New, act_Edit, act_Delete, act_Save, act_Cancel);
     // Documents print and go out as they are stored.
     for (QAction* output : {act_Print, act_Email, act_Fax, act_SMS_Client, act_SMS_Employee})
         output->setEnabled(!edit);
@@ -261,15 +251,16 @@ void Tfrm_Job_Card::setMode(Mode mode)
     m_register->filterGroup()->setEnabled(!edit);
     m_register->grid()->setEnabled(!edit);
     if (edit) {
+        // Every client is offered from the first edit on.
+        m_clientPick->fill();
         m_convertButton->setEnabled(false);
         const QString docType = m_job->isActive() && !m_job->isEmpty()
                                     ? m_job->field(QStringLiteral("DOC_TYPE")).asString().trimmed()
                                     : QString();
         if (jobInvoiceLocked(m_context.login.userType, docType))
-            for (QWidget* locked : {static_cast<QWidget*>(m_clientGroup),
-                                    static_cast<QWidget*>(m_crewGroup),
-                                    static_cast<QWidget*>(m_insurerGroup),
-                                    static_cast<QWidget*>(m_itemGrid)})
+            for (QWidget* locked :
+                 {static_cast<QWidget*>(m_clientGroup), static_cast<QWidget*>(m_crewGroup),
+                  static_cast<QWidget*>(m_insurerGroup), static_cast<QWidget*>(m_itemGrid)})
                 locked->setEnabled(false);
     } else {
         updateConvertState();
@@ -406,13 +397,25 @@ void Tfrm_Job_Card::convertJob(JobConversion conversion)
     const QVariant jobId = m_job->field(QStringLiteral("JOB_CARD_ID")).value();
     ConversionResult result;
     try {
-        result = kestrin::convertJob(m_context, conversion);
+        result = askAndConvertJob(m_context, conversion);
     } catch (const JobStoreError& refused) {
         m_context.messages.error(QString::fromStdString(refused.what()));
         return;
     }
     if (result == ConversionResult::Converted)
         refreshListAt(jobId);
+}
+
+ConversionResult askAndConvertJob(AppContext& context, JobConversion conversion, const QDate& today)
+{
+    const ConversionCheck check = checkConversion(context.data, conversion);
+    if (!check.ready()) {
+        if (!check.notice.isEmpty())
+            context.messages.information(check.notice);
+        return check.outcome;
+    }
+    const bool agreed = context.messages.confirm(check.question);
+    return convertJob(context.data, conversion, agreed, today);
 }
 
 void Tfrm_Job_Card::refreshListAt(const QVariant& jobCardId)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "jobs/job_record.h"
 #include "jobs/rules/job_record_rules.h"
 
 #include <QList>
@@ -26,6 +27,7 @@ struct AppContext;
 class Dataset;
 class EditableGrid;
 class JobAttachmentsGroup;
+class JobClientPick;
 class JobImagesPanel;
 class JobLineRules;
 class JobNotesEditor;
@@ -135,6 +137,7 @@ private:
     QLabel* m_docType = nullptr;
     QLabel* m_docNumber = nullptr;
     QComboBox* m_client = nullptr;
+    JobClientPick* m_clientPick = nullptr;
     QComboBox* m_insurer = nullptr;
     QComboBox* m_jobType = nullptr;
     QComboBox* m_advert = nullptr;
@@ -146,5 +149,10 @@ private:
     std::unique_ptr<JobCardTotalsView> m_totals;
     std::unique_ptr<JobLineRules> m_lineRules;
 };
+
+// A Convert entry as the window runs it on the job record's job: the refusal's notice or
+// the question, then the conversion with the user's answer.
+ConversionResult askAndConvertJob(AppContext& context, JobConversion conversion,
+                                  const QDate& today = QDate::currentDate());
 
 } // namespace kestrin

@@ -1,8 +1,9 @@
 #include "jobs/job_record.h"
 
+#include "jobs/job_queries.h"
+
 #include "data/data_access.h"
 #include "database/database_error.h"
-#include "database/statement.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
@@ -18,22 +19,19 @@ const QString jobGenerator = QStringLiteral("GEN_JOB_CARD_ID");
 
 bool jobNumberTaken(DataAccess& data, qint64 number)
 {
-    db::Statement s(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral(" SELECT 1 \n FROM TBL_JOB_CARD \n WHERE JOB_CARD_ID = :JOB_CARD_ID"));
-    s.setParam(QStringLiteral("JOB_CARD_ID"), number);
-    s.open();
-    return s.fetch();
+    return !firstValue(data,
+                       QStringLiteral(
+                           " SELECT 1 \n FROM TBL_JOB_CARD \n WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+                       {{"JOB_CARD_ID", number}})
+                .isNull();
 }
 
 qint64 nextAfterHighestJob(DataAccess& data)
 {
-    db::Statement s(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral(" SELECT (MAX(Job_Card_ID) + 1) AS JOB_CARD_ID \n FROM TBL_JOB_CARD "));
-    s.open();
     // Only asked when a number is taken, so the table is never empty here.
-    return s.fetch() ? s.value(0).toLongLong() : 1;
+    return firstValue(data, QStringLiteral(" SELECT (MAX(Job_Card_ID) + 1) AS JOB_CARD_ID \n "
+                                           "FROM TBL_JOB_CARD "))
+        .toLongLong();
 }
 
 } // namespace
@@ -52,13 +50,13 @@ bool giveBackJobNumber(DataAccess& data, qint64 number)
 {
     // The test and the step in one statement, as close together as they can be; a draw
     // that still slips between them is caught by the next draw's taken-number check.
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral(" SELECT GEN_ID(GEN_JOB_CARD_ID, "
-                                   "IIF(GEN_ID(GEN_JOB_CARD_ID, 0) = :NUMBER, -1, 0)) AS GEN "
-                                   "\n FROM RDB$DATABASE"));
-    s.setParam(QStringLiteral("NUMBER"), number);
-    s.open();
-    return s.fetch() && s.value(0).toLongLong() == number - 1;
+    const QVariant generator =
+        firstValue(data,
+                   QStringLiteral(" SELECT GEN_ID(GEN_JOB_CARD_ID, "
+                                  "IIF(GEN_ID(GEN_JOB_CARD_ID, 0) = :NUMBER, -1, 0)) AS GEN "
+                                  "\n FROM RDB$DATABASE"),
+                   {{"NUMBER", number}});
+    return !generator.isNull() && generator.toLongLong() == number - 1;
 }
 
 void beginJobEdit(DataAccess& data)
@@ -118,7 +116,7 @@ QString drawDocumentNumber(DataAccess& data, JobConversion conversion)
 {
     const bool quote = conversion == JobConversion::ToQuote;
     const QVariant letter = data.settingsValue(quote ? QStringLiteral("QUOTE_LETTER")
-                                                      : QStringLiteral("INVOICE_LETTER"));
+                                                     : QStringLiteral("INVOICE_LETTER"));
     const qint64 number = data.generatorValue(
         quote ? QStringLiteral("GEN_QUOTE_NO") : QStringLiteral("GEN_INVOICE_NO"), 1);
     return documentNumber(letter, number);
@@ -126,21 +124,19 @@ QString drawDocumentNumber(DataAccess& data, JobConversion conversion)
 
 int jobLineCount(DataAccess& data, const QVariant& jobCardId)
 {
-    db::Statement s(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral("SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = :JOB_CARD_ID"));
-    s.setParam(QStringLiteral("JOB_CARD_ID"), jobCardId);
-    s.open();
-    return s.fetch() ? s.value(0).toInt() : 0;
+    return firstValue(data,
+                      QStringLiteral(
+                          "SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+                      {{"JOB_CARD_ID", jobCardId}})
+        .toInt();
 }
 
 void markJobLinesDelivered(DataAccess& data, const QVariant& jobCardId)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral(" UPDATE TBL_INV_TRANS \n SET DELIVERED = 'Yes'\n"
-                                   " WHERE JOB_CARD_ID = :JOB_CARD_ID "));
-    s.setParam(QStringLiteral("JOB_CARD_ID"), jobCardId);
-    s.execute();
+    executeSql(data,
+               QStringLiteral(" UPDATE TBL_INV_TRANS \n SET DELIVERED = 'Yes'\n"
+                              " WHERE JOB_CARD_ID = :JOB_CARD_ID "),
+               {{"JOB_CARD_ID", jobCardId}});
 }
 
 void normaliseJobRecord(Dataset& job, const QString& reminderText)
@@ -162,13 +158,12 @@ QVariant firstCrewMember(DataAccess& data, const Dataset& job)
     const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
     if (!job.field(QStringLiteral("EMPLOYEE_ID")).isNull() || jobId.isNull())
         return {};
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT FIRST 1 EMPLOYEE_ID FROM TBL_JOB_CARD_EMPLOYEE\n"
-                                   "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID IS NOT NULL\n"
-                                   "ORDER BY JOB_CARD_EMPLOYEE_ID"));
-    s.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
-    s.open();
-    return s.fetch() ? s.value(0) : QVariant();
+    return firstValue(
+        data,
+        QStringLiteral("SELECT FIRST 1 EMPLOYEE_ID FROM TBL_JOB_CARD_EMPLOYEE\n"
+                       "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID IS NOT NULL\n"
+                       "ORDER BY JOB_CARD_EMPLOYEE_ID"),
+        {{"JOB_CARD_ID", jobId}});
 }
 
 void postJobRecord(DataAccess& data)
@@ -261,36 +256,41 @@ bool deleteJob(DataAccess& data)
     data.commitUnit([&] {
         // Its pictures go too: a later job given the same number must not inherit them.
         for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE", "TBL_IMAGES"}) {
-            db::Statement s(data.db_Kestrin, data.tr_Default,
-                            QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
-                                .arg(QLatin1String(table)));
-            s.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
-            s.execute();
+            executeSql(data,
+                       QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
+                           .arg(QLatin1String(table)),
+                       {{"JOB_CARD_ID", jobId}});
         }
         job.deleteRecord();
     });
     return true;
 }
 
-ConversionResult convertJob(AppContext& context, JobConversion conversion, const QDate& today)
+ConversionCheck checkConversion(DataAccess& data, JobConversion conversion)
 {
-    DataAccess& data = context.data;
-    Dataset& job = *data.dt_Job_Card;
+    const Dataset& job = *data.dt_Job_Card;
     if (!job.isActive() || job.isEmpty())
-        return ConversionResult::NoJob;
-    const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
+        return {.outcome = ConversionResult::NoJob};
     if (conversion == JobConversion::ToInvoice) {
         if (job.field(QStringLiteral("DOC_TYPE")).asString().trimmed() == jobDocInvoice)
-            return ConversionResult::AlreadyInvoice;
+            return {.outcome = ConversionResult::AlreadyInvoice};
         // No point asking about a conversion that cannot happen.
-        if (jobLineCount(data, jobId) == 0) {
-            context.messages.information(jobNoItemsMessage);
-            return ConversionResult::NoItems;
-        }
+        if (jobLineCount(data, job.field(QStringLiteral("JOB_CARD_ID")).value()) == 0)
+            return {.outcome = ConversionResult::NoItems, .notice = jobNoItemsMessage};
     }
-    if (!context.messages.confirm(conversionQuestion(conversion)))
-        return ConversionResult::Declined;
+    return {.question = conversionQuestion(conversion)};
+}
 
+ConversionResult convertJob(DataAccess& data, JobConversion conversion, bool agreed,
+                            const QDate& today)
+{
+    const ConversionCheck check = checkConversion(data, conversion);
+    if (!check.ready())
+        return check.outcome;
+    if (!agreed)
+        return ConversionResult::Declined;
+    Dataset& job = *data.dt_Job_Card;
+    const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
     const QString number = conversion == JobConversion::ToJobCard
                                ? job.field(QStringLiteral("JOB_CARD_ID")).asString()
                                : drawDocumentNumber(data, conversion);

@@ -76,9 +76,22 @@ JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& 
 bool deleteJob(DataAccess& data);
 
 enum class ConversionResult { Converted, Declined, NoItems, AlreadyInvoice, NoJob };
-// One Convert entry on the job record's job: asks, draws the number, stores. An invoice
-// also takes its lines out of stock.
-ConversionResult convertJob(AppContext& context, JobConversion conversion,
+
+// What stands before a Convert entry on the job record's job. Ready: the user is asked
+// the question, and the conversion goes ahead on Yes. Otherwise the outcome says why not,
+// with the notice the user is shown (none when the job is silently left alone).
+struct ConversionCheck {
+    ConversionResult outcome = ConversionResult::Converted;
+    QString notice;
+    QString question;
+    bool ready() const { return outcome == ConversionResult::Converted; }
+};
+ConversionCheck checkConversion(DataAccess& data, JobConversion conversion);
+
+// The conversion itself, given the user's answer to the check's question: draws the
+// number and stores; an invoice also takes its lines out of stock. The check runs again,
+// so a job that may not be converted is left as it is.
+ConversionResult convertJob(DataAccess& data, JobConversion conversion, bool agreed,
                             const QDate& today = QDate::currentDate());
 
 } // namespace kestrin

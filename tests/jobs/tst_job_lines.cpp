@@ -3,6 +3,7 @@
 #include "job_test_support.h"
 #include "support/test_main.h"
 
+#include "jobs/job_card_window.h"
 #include "jobs/job_lines.h"
 #include "jobs/job_record.h"
 
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(listedStock(app, 1), QString::number(afterStore.toInt() + 4) + ".00");
 
         app.messages.answer({MessageAnswer::Yes});
-        convertJob(app.context, JobConversion::ToInvoice);
+        askAndConvertJob(app.context, JobConversion::ToInvoice);
         QCOMPARE(stockAt(app, 1), "7.00");
 
         QVERIFY(deleteJob(app.data));

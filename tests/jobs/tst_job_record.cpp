@@ -3,6 +3,7 @@
 #include "job_test_support.h"
 #include "support/test_main.h"
 
+#include "jobs/job_card_window.h"
 #include "jobs/job_record.h"
 
 #include "database/statement.h"
@@ -114,7 +115,7 @@ private slots:
         openJob(app, 5);
         app.messages.answer({MessageAnswer::Yes});
         const QDate today(2026, 12, 12);
-        QCOMPARE(convertJob(app.context, JobConversion(conversion), today),
+        QCOMPARE(askAndConvertJob(app.context, JobConversion(conversion), today),
                  ConversionResult::Converted);
         QCOMPARE(app.messages.texts(), QStringList{conversionQuestion(JobConversion(conversion))});
         // committed: a rollback of the shared transaction keeps the conversion
@@ -132,7 +133,7 @@ private slots:
         addJob(app, 5, "Job Card", "5");
         openJob(app, 5);
         app.messages.answer({MessageAnswer::No});
-        QCOMPARE(convertJob(app.context, JobConversion::ToQuote), ConversionResult::Declined);
+        QCOMPARE(askAndConvertJob(app.context, JobConversion::ToQuote), ConversionResult::Declined);
         QCOMPARE(one(app, "SELECT DOC_TYPE || INVOICE_NO FROM TBL_JOB_CARD"), "Job Card5");
         QCOMPARE(generator(app, "GEN_QUOTE_NO"), qint64(0));
     }
@@ -143,7 +144,8 @@ private slots:
         addJob(app, 5, "Quote", "Q3");
         openJob(app, 5);
         app.messages.answer({MessageAnswer::Yes});
-        QCOMPARE(convertJob(app.context, JobConversion::ToJobCard), ConversionResult::Converted);
+        QCOMPARE(askAndConvertJob(app.context, JobConversion::ToJobCard),
+                 ConversionResult::Converted);
         QCOMPARE(one(app, "SELECT DOC_TYPE || ':' || INVOICE_NO FROM TBL_JOB_CARD"), "Job Card:5");
     }
 
@@ -166,11 +168,28 @@ private slots:
         addJob(app, 5, docType, "X9");
         openJob(app, 5);
         app.messages.answer({MessageAnswer::Yes});
-        QCOMPARE(int(convertJob(app.context, JobConversion::ToInvoice)), result);
+        QCOMPARE(int(askAndConvertJob(app.context, JobConversion::ToInvoice)), result);
         QCOMPARE(app.messages.texts(), messages);
         QCOMPARE(one(app, "SELECT DOC_TYPE || ':' || INVOICE_NO FROM TBL_JOB_CARD"),
                  docType + ":X9");
         QCOMPARE(generator(app, "GEN_INVOICE_NO"), qint64(0));
+    }
+
+    // The rule asks nothing itself, and an agreed conversion still has to pass the check.
+    void theRuleConvertsOnlyWhatItsCheckAllows()
+    {
+        AppFixture app;
+        addJob(app, 5, "Job Card", "5");
+        openJob(app, 5);
+        const ConversionCheck check = checkConversion(app.data, JobConversion::ToInvoice);
+        QCOMPARE(int(check.outcome), int(ConversionResult::NoItems));
+        QCOMPARE(check.notice, jobNoItemsMessage);
+        QCOMPARE(convertJob(app.data, JobConversion::ToInvoice, true), ConversionResult::NoItems);
+        QCOMPARE(convertJob(app.data, JobConversion::ToQuote, false), ConversionResult::Declined);
+        QCOMPARE(checkConversion(app.data, JobConversion::ToQuote).question,
+                 conversionQuestion(JobConversion::ToQuote));
+        QVERIFY(app.messages.texts().isEmpty());
+        QCOMPARE(one(app, "SELECT DOC_TYPE || ':' || INVOICE_NO FROM TBL_JOB_CARD"), "Job Card:5");
     }
 
     void invoiceTakesItsLinesOutOfStock()
@@ -194,7 +213,8 @@ private slots:
         QCOMPARE(stockOnHand(app, 1), "10.00");
         openJob(app, 5);
         app.messages.answer({MessageAnswer::Yes});
-        QCOMPARE(convertJob(app.context, JobConversion::ToInvoice), ConversionResult::Converted);
+        QCOMPARE(askAndConvertJob(app.context, JobConversion::ToInvoice),
+                 ConversionResult::Converted);
         app.data.tr_Default.rollbackRetaining(); // a later Cancel elsewhere keeps it
         QCOMPARE(stockOnHand(app, 1), "7.00");
         QCOMPARE(app.column("SELECT DELIVERED FROM TBL_INV_TRANS WHERE JOB_CARD_ID = 5"),

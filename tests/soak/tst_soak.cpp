@@ -12,6 +12,7 @@
 #include "database/database_error.h"
 #include "dataset/dataset_error.h"
 #include "grid/editable_grid.h"
+#include "jobs/job_card_window.h"
 #include "jobs/job_record.h"
 #include "shell/record_unit.h"
 #include "stock/adjustment_rules.h"
@@ -325,7 +326,7 @@ private:
         s.messages.answer({MessageAnswer::Yes});
         ConversionResult result;
         try {
-            result = convertJob(s.context, conversion);
+            result = askAndConvertJob(s.context, conversion);
         } catch (const std::exception& e) {
             refused(kind, text(e));
             expectJobAsLedger(job, QStringLiteral("refused ") + kind);

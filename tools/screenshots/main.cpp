@@ -272,6 +272,8 @@ int main(int argc, char** argv)
         jobs->registerPanel()->grid()->view()->expandAll();
         shot(QStringLiteral("job_card_list"));
         data.qry_Job_Card->locate(QStringLiteral("JOB_CARD_ID"), 6);
+        jobs->tabs()->setCurrentIndex(1);
+        shot(QStringLiteral("job_card_pre_job"));
         jobs->act_Edit->trigger();
         shot(QStringLiteral("job_card_pre_job_edit"));
         jobs->tabs()->setCurrentIndex(3);
