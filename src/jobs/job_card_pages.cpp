@@ -16,12 +16,12 @@
 #include "dataset_widgets/optional_spin_box.h"
 #include "grid/editable_grid.h"
 #include "grid/lookup_view.h"
-#include "masters/client_widgets.h"
 #include "masters/client_window.h"
+#include "masters/field_rows.h"
 #include "masters/insurer_window.h"
 #include "masters/modal_window.h"
+#include "masters/pick_lists.h"
 #include "masters/plumber_drop_down.h"
-#include "masters/plumber_form_fields.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
@@ -49,8 +49,8 @@ namespace kestrin {
 
 namespace {
 
-using people::addRow;
-using people::setHint;
+using form::addRow;
+using form::setHint;
 
 // A refused grid row: the server's or the dataset's own text.
 QString refusalText(const std::exception& refusal)
@@ -65,7 +65,7 @@ QString refusalText(const std::exception& refusal)
 // The binding holds the box to its column's length.
 QLineEdit* textField(QWidget* parent, Dataset* job, const char* column, const QString& hint)
 {
-    QLineEdit* edit = people::boundLineEdit(job, QString::fromLatin1(column), parent);
+    QLineEdit* edit = form::boundLineEdit(job, QString::fromLatin1(column), 0, parent);
     setHint(edit, hint);
     return edit;
 }
@@ -159,7 +159,7 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     header->addSpacing(16);
     header->addWidget(m_docNumber);
     header->addStretch();
-    header->addWidget(client_ui::requiredLegend(page));
+    header->addWidget(form::requiredLegend(page, form::RequiredLook::Framed));
 
     // Client
     m_clientGroup = new QGroupBox(QStringLiteral("Client"), page);
@@ -182,8 +182,10 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
         });
     });
     auto* clientForm = formOf(m_clientGroup);
-    addRow(clientForm, QStringLiteral("Client"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_client), newClient), m_client);
+    addRow(
+        clientForm, QStringLiteral("Client"),
+        form::withEllipsis(form::markRequired(m_client, form::RequiredLook::Framed), newClient, 4),
+        m_client);
     const std::pair<const char*, const char*> clientValues[] = {
         {"Name", "CLIENT_NAME"},       {"Surname", "CLIENT_SURNAME"}, {"Company", "CLIENT_COMPANY"},
         {"Address", "CLIENT_ADDRESS"}, {"Suburb", "CLIENT_SUBURB"},   {"City", "CLIENT_CITY"},
@@ -209,8 +211,8 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     setHint(m_advert, QStringLiteral(
                           "Select how the client heard about you - Click the ellipses to add a new advert type"));
     new FieldBinding(m_job, QStringLiteral("ADVERT"), m_advert, m_advert);
-    new client_ui::PickList(m_advert, data.dt_Advert, QStringLiteral("ADVERT"), m_job,
-                            QStringLiteral("ADVERT"));
+    new PickList(m_advert, data.dt_Advert, QStringLiteral("ADVERT"), m_job,
+                 QStringLiteral("ADVERT"));
     m_advert->setEditable(true); // free text is accepted too
     QToolButton* newAdvert = ellipsis(jobGroup, "btn_New_Advert",
                                       QStringLiteral("Click to add a new advert type"));
@@ -221,8 +223,8 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     setHint(m_jobType, QStringLiteral(
                            "Select the type of job - CLick the ellipses to add a new job type"));
     new FieldBinding(m_job, QStringLiteral("JOB_TYPE"), m_jobType, m_jobType);
-    new client_ui::PickList(m_jobType, data.dt_Job_Type, QStringLiteral("JOB_TYPE"), m_job,
-                            QStringLiteral("JOB_TYPE"));
+    new PickList(m_jobType, data.dt_Job_Type, QStringLiteral("JOB_TYPE"), m_job,
+                 QStringLiteral("JOB_TYPE"));
     QToolButton* newJobType = ellipsis(jobGroup, "btn_New_Job_Type", {});
     connectLookupButton(m_context, newJobType, "Tfrm_Job_Type");
 
@@ -243,9 +245,11 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     new FieldBinding(m_job, QStringLiteral("REMINDER"), m_reminder, m_reminder);
 
     auto* jobForm = formOf(jobGroup);
-    addRow(jobForm, QStringLiteral("Advert Type"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_advert), newAdvert), m_advert);
-    addRow(jobForm, QStringLiteral("Job Type"), client_ui::withEllipsis(m_jobType, newJobType),
+    addRow(
+        jobForm, QStringLiteral("Advert Type"),
+        form::withEllipsis(form::markRequired(m_advert, form::RequiredLook::Framed), newAdvert, 4),
+        m_advert);
+    addRow(jobForm, QStringLiteral("Job Type"), form::withEllipsis(m_jobType, newJobType, 4),
            m_jobType);
     addRow(jobForm, QStringLiteral("Job Notes"), jobNotes);
     QDateTimeEdit* booked = dateTimeField(
@@ -302,13 +306,15 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     contact->setInsertPolicy(QComboBox::NoInsert);
     setHint(contact, QStringLiteral("The contact person at the insurance company"));
     new FieldBinding(m_job, QStringLiteral("CONTACT_NAME"), contact, contact);
-    client_ui::fillOnEntry(m_context, contact,
-                           QStringLiteral("SELECT FIRST 100 DISTINCT(CONTACT_NAME) FROM "
-                                          "TBL_JOB_CARD ORDER BY CONTACT_NAME"),
-                           QStringLiteral("CONTACT_NAME"));
+    form::fillOnEntry(m_context, contact,
+                      QStringLiteral("SELECT FIRST 100 DISTINCT(CONTACT_NAME) FROM "
+                                     "TBL_JOB_CARD ORDER BY CONTACT_NAME"),
+                      QStringLiteral("CONTACT_NAME"));
     auto* insurerForm = formOf(m_insurerGroup);
     addRow(insurerForm, QStringLiteral("Company"),
-           client_ui::withEllipsis(client_ui::requiredFrame(m_insurer), newInsurer), m_insurer);
+           form::withEllipsis(form::markRequired(m_insurer, form::RequiredLook::Framed), newInsurer,
+                              4),
+           m_insurer);
     const std::pair<const char*, const char*> insurerValues[] = {
         {"Telephone", "TELEPHONE"}, {"Fax", "FAX"}, {"E-mail", "EMAIL"}};
     for (const auto& [caption, column] : insurerValues) {
@@ -396,8 +402,8 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     setHint(m_paymentType, QStringLiteral("Select the method of payment - Click the ellipses to add "
                                           "a new payment type"));
     new FieldBinding(m_job, QStringLiteral("PAYMENT_TYPE"), m_paymentType, m_paymentType);
-    new client_ui::PickList(m_paymentType, data.dt_Payment_Type, QStringLiteral("PAYMENT_TYPE"),
-                            m_job, QStringLiteral("PAYMENT_TYPE"));
+    new PickList(m_paymentType, data.dt_Payment_Type, QStringLiteral("PAYMENT_TYPE"), m_job,
+                 QStringLiteral("PAYMENT_TYPE"));
     QToolButton* newPaymentType = ellipsis(payment, "btn_New_Payment_Type", {});
     connectLookupButton(m_context, newPaymentType, "Tfrm_Payment_Type");
 
@@ -432,7 +438,7 @@ QWidget* Tfrm_Job_Card::createItemsPage()
     paymentColumns->addLayout(flags);
 
     addRow(left, QStringLiteral("Payment Type"),
-           client_ui::withEllipsis(m_paymentType, newPaymentType), m_paymentType);
+           form::withEllipsis(m_paymentType, newPaymentType, 4), m_paymentType);
     addRow(left, QStringLiteral("CC/Cheque No"),
            textField(payment, m_job, "CHEQUE_NO",
                      QStringLiteral("The number of the credit card or cheque if applicable")));

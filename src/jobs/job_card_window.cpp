@@ -39,52 +39,33 @@
 
 namespace kestrin {
 
-namespace {
-
-QAction* makeAction(QWidget* owner, const char* name, const QString& caption, const QString& hint,
-                    const QString& icon = {}, QStyle::StandardPixmap fallback = QStyle::SP_CustomBase)
-{
-    return addWindowAction(owner, QString::fromLatin1(name), caption, hint,
-                           icon.isEmpty() ? QIcon() : themeIcon(icon, fallback));
-}
-
-} // namespace
-
 Tfrm_Job_Card::Tfrm_Job_Card(AppContext& context, QWidget* parent)
-    : QWidget(parent),
-      Act_New(makeAction(this, "Act_New", QStringLiteral("&New"),
-                         QStringLiteral("Create a new record"), QStringLiteral("document-new"),
-                         QStyle::SP_FileIcon)),
-      act_Edit(makeAction(this, "act_Edit", QStringLiteral("&Edit"), {},
-                          QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView)),
-      act_Delete(makeAction(this, "act_Delete", QStringLiteral("&Delete"),
-                            QStringLiteral("Delete an existing record"),
-                            QStringLiteral("edit-delete"), QStyle::SP_TrashIcon)),
-      act_Save(makeAction(this, "act_Save", QStringLiteral("&Save"),
-                          QStringLiteral("Save the current record"),
-                          QStringLiteral("document-save"), QStyle::SP_DialogSaveButton)),
-      act_Cancel(makeAction(this, "act_Cancel", QStringLiteral("&Cancel"),
-                            QStringLiteral("Cancel any changes made to the current record"),
-                            QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton)),
-      act_Convert_To_Job_Card(makeAction(this, "act_Convert_To_Job_Card",
-                                         QStringLiteral("Convert to &Job Card"), {},
-                                         QStringLiteral("view-pim-tasks"))),
-      act_Convert_To_Quote(makeAction(this, "act_Convert_To_Quote",
-                                      QStringLiteral("Convert to &Quote"), {},
-                                      QStringLiteral("document-edit-verify"))),
-      act_Convert_To_Invoice(makeAction(this, "act_Convert_To_Invoice",
-                                        QStringLiteral("Convert to &Invoice"), {},
-                                        QStringLiteral("view-bank-account"))),
-      act_Print(makeAction(this, "act_Print", QStringLiteral("&Print"), {},
-                           QStringLiteral("document-print"))),
-      act_Email(makeAction(this, "act_Email", QStringLiteral("&E-mail"), {},
-                           QStringLiteral("mail-send"))),
-      act_Fax(makeAction(this, "act_Fax", QStringLiteral("&Fax"), {},
-                         QStringLiteral("printer"))),
-      act_SMS_Client(makeAction(this, "act_SMS_Client", QStringLiteral("&Client"),
-                                QStringLiteral("SMS the client"))),
-      act_SMS_Employee(makeAction(this, "act_SMS_Employee", QStringLiteral("&Employee"),
-                                  QStringLiteral("SMS the employee"))),
+    : QWidget(parent), Act_New(addRecordCommand(this, RecordCommand::New)),
+      act_Edit(addRecordCommand(this, RecordCommand::Edit, QString())),
+      act_Delete(addRecordCommand(this, RecordCommand::Delete)),
+      act_Save(addRecordCommand(this, RecordCommand::Save)),
+      act_Cancel(addRecordCommand(this, RecordCommand::Cancel)),
+      act_Convert_To_Job_Card(addWindowAction(
+          this, QStringLiteral("act_Convert_To_Job_Card"), QStringLiteral("Convert to &Job Card"),
+          {}, themeIcon(QStringLiteral("view-pim-tasks"), QStyle::SP_CustomBase))),
+      act_Convert_To_Quote(addWindowAction(
+          this, QStringLiteral("act_Convert_To_Quote"), QStringLiteral("Convert to &Quote"), {},
+          themeIcon(QStringLiteral("document-edit-verify"), QStyle::SP_CustomBase))),
+      act_Convert_To_Invoice(addWindowAction(
+          this, QStringLiteral("act_Convert_To_Invoice"), QStringLiteral("Convert to &Invoice"), {},
+          themeIcon(QStringLiteral("view-bank-account"), QStyle::SP_CustomBase))),
+      act_Print(
+          addWindowAction(this, QStringLiteral("act_Print"), QStringLiteral("&Print"), {},
+                          themeIcon(QStringLiteral("document-print"), QStyle::SP_CustomBase))),
+      act_Email(addWindowAction(this, QStringLiteral("act_Email"), QStringLiteral("&E-mail"), {},
+                                themeIcon(QStringLiteral("mail-send"), QStyle::SP_CustomBase))),
+      act_Fax(addWindowAction(this, QStringLiteral("act_Fax"), QStringLiteral("&Fax"), {},
+                              themeIcon(QStringLiteral("printer"), QStyle::SP_CustomBase))),
+      act_SMS_Client(addWindowAction(this, QStringLiteral("act_SMS_Client"),
+                                     QStringLiteral("&Client"), QStringLiteral("SMS the client"))),
+      act_SMS_Employee(addWindowAction(this, QStringLiteral("act_SMS_Employee"),
+                                       QStringLiteral("&Employee"),
+                                       QStringLiteral("SMS the employee"))),
       m_context(context), m_job(context.data.dt_Job_Card),
       m_totals(std::make_unique<JobCardTotalsView>())
 {
