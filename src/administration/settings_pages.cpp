@@ -10,8 +10,9 @@
 
 #include "data/data_access.h"
 #include "dataset_widgets/field_binding.h"
+#include "masters/field_rows.h"
 #include "masters/modal_window.h"
-#include "masters/plumber_form_fields.h"
+#include "masters/pick_lists.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
@@ -33,7 +34,7 @@
 
 namespace kestrin {
 
-using namespace people;
+using namespace form;
 
 namespace {
 
@@ -77,9 +78,9 @@ QWidget* Tfrm_Settings::createCompanyTab()
     auto* address = boundLineEdit(settings, "ADDRESS", 50, group);
     auto* suburb = new PickListCombo(data.dt_Suburb, "SUBURB", settings, "SUBURB", group);
     auto* city = new PickListCombo(data.dt_City, "CITY", settings, "CITY", group);
-    auto* telephone = boundLineEdit(settings, "TELEPHONE_WORK", group);
-    auto* fax = boundLineEdit(settings, "FAX", group);
-    auto* cell = boundLineEdit(settings, "CELL", group);
+    auto* telephone = boundLineEdit(settings, "TELEPHONE_WORK", 0, group);
+    auto* fax = boundLineEdit(settings, "FAX", 0, group);
+    auto* cell = boundLineEdit(settings, "CELL", 0, group);
     auto* email = boundLineEdit(settings, "EMAIL", 50, group);
     auto* vatReg = boundLineEdit(settings, "VAT_REG", 10, group);
     auto* tax = boundDecimalEdit(settings, "TAX_PERCENTAGE", group);
@@ -94,8 +95,8 @@ QWidget* Tfrm_Settings::createCompanyTab()
     auto* form = newForm();
     addRow(form, "Company Name", company);
     addRow(form, "Address", address);
-    addRow(form, "Suburb", withEllipsis(suburb, suburbButton, group), suburb);
-    addRow(form, "City", withEllipsis(city, cityButton, group), city);
+    addRow(form, "Suburb", withEllipsis(suburb, suburbButton), suburb);
+    addRow(form, "City", withEllipsis(city, cityButton), city);
     addRow(form, "Telephone", telephone);
     addRow(form, "Fax", fax);
     addRow(form, "Cell/Mobile", cell);

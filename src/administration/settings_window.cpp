@@ -32,33 +32,16 @@
 
 namespace kestrin {
 
-namespace {
-
-QAction* recordAction(QWidget* owner, const char* name, const char* caption, const char* hint,
-                      const char* icon, QStyle::StandardPixmap fallback)
-{
-    return addWindowAction(owner, QString::fromLatin1(name), QString::fromLatin1(caption),
-                           QString::fromLatin1(hint),
-                           themeIcon(QString::fromLatin1(icon), fallback));
-}
-
-} // namespace
-
 Tfrm_Settings::Tfrm_Settings(AppContext& context, QWidget* parent)
-    : QWidget(parent), act_Edit(recordAction(this, "act_Edit", "&Edit", "Edit an existing record",
-                                             "document-edit", QStyle::SP_FileDialogDetailedView)),
-      act_Save(recordAction(this, "act_Save", "&Save", "Save the current record", "document-save",
-                            QStyle::SP_DialogSaveButton)),
-      act_Cancel(recordAction(this, "act_Cancel", "&Cancel",
-                              "Cancel any changes made to the current record", "dialog-cancel",
-                              QStyle::SP_DialogCancelButton)),
-      m_context(context), m_toolBar(new QToolBar(this)), m_tabs(new QTabWidget(this)),
+    : QWidget(parent), act_Edit(addRecordCommand(this, RecordCommand::Edit)),
+      act_Save(addRecordCommand(this, RecordCommand::Save)),
+      act_Cancel(addRecordCommand(this, RecordCommand::Cancel)), m_context(context),
+      m_toolBar(new QToolBar(this)), m_tabs(new QTabWidget(this)),
       m_senders(messagingSenders(context))
 {
     setObjectName(QStringLiteral("Tfrm_Settings"));
     setWindowTitle(QStringLiteral("Settings"));
     setProperty("helpContext", 62);
-    act_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_toolBar->setIconSize(QSize(32, 32));

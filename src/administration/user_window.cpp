@@ -5,6 +5,7 @@
 #include "dataset/dataset.h"
 #include "dataset_widgets/field_binding.h"
 #include "grid/data_grid.h"
+#include "masters/field_rows.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/text_helpers.h"
@@ -30,8 +31,7 @@ const char* const typeHint = "Different rights are assigned to users depending o
 
 void setHint(QWidget* widget, const char* hint)
 {
-    widget->setToolTip(QString::fromLatin1(hint));
-    widget->setStatusTip(QString::fromLatin1(hint));
+    form::setHint(widget, QString::fromLatin1(hint));
 }
 
 } // namespace
@@ -44,9 +44,9 @@ Tfrm_User::Tfrm_User(AppContext& context, QWidget* parent)
       m_grid(new DataGrid(editable(), {QStringLiteral("USER_NAME"), QStringLiteral("USER_TYPE")},
                           this))
 {
+    setAuditPhrases(phrasesFor(QStringLiteral("user")));
     Dataset* users = editable();
-    if (!users->isActive())
-        users->open();
+    openClosed({users});
 
     m_userName->setObjectName(QStringLiteral("USER_NAME"));
     setHint(m_userName, nameHint);
@@ -69,27 +69,11 @@ Tfrm_User::Tfrm_User(AppContext& context, QWidget* parent)
     m_grid->setColumnWidth(QStringLiteral("USER_NAME"), 200);
     m_grid->setColumnWidth(QStringLiteral("USER_TYPE"), 140);
 
-    auto* details = new QGroupBox(QStringLiteral("User"), this);
-    auto* form = new QFormLayout(details);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    const auto addRow = [&](const char* text, QWidget* field, const char* hint) {
-        auto* label = new QLabel(QString::fromLatin1(text), details);
-        label->setBuddy(field);
-        setHint(label, hint);
-        form->addRow(label, field);
-    };
-    addRow("User Name:", m_userName, nameHint);
-    addRow("Password:", m_password, passwordHint);
-    addRow("Type:", m_userType, typeHint);
-    details->setMinimumWidth(360);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
-    body->addWidget(details, 0, Qt::AlignTop);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addLayout(body, 1);
+    QFormLayout* details = layOutListAndDetails(m_grid, QStringLiteral("User"), 360);
+    details->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    setHint(form::addRow(details, QStringLiteral("User Name"), m_userName), nameHint);
+    setHint(form::addRow(details, QStringLiteral("Password"), m_password), passwordHint);
+    setHint(form::addRow(details, QStringLiteral("Type"), m_userType), typeHint);
 
     setEditWidgets({m_userName, m_password, m_userType}, m_userName);
     setList(m_grid, users);

@@ -25,9 +25,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return QStringLiteral("created user"); }
-    QString editedDescription() const override { return QStringLiteral("edited user"); }
-    QString deletedDescription() const override { return QStringLiteral("deleted user"); }
     QString auditRecordText() const override;
     bool referenceCheck() override;
     bool refreshAfterDeclinedDelete() const override { return true; }

@@ -18,12 +18,12 @@
 #include "dataset_widgets/optional_spin_box.h"
 #include "grid/editable_grid.h"
 #include "grid/lookup_view.h"
-#include "masters/client_widgets.h"
+#include "masters/field_rows.h"
+#include "masters/pick_lists.h"
 #include "masters/client_window.h"
 #include "masters/insurer_window.h"
 #include "masters/modal_window.h"
 #include "masters/plumber_drop_down.h"
-#include "masters/plumber_form_fields.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
@@ -51,7 +51,7 @@ namespace kestrin {
 
 namespace {
 
-using people::setHint;
+using form::setHint;
 using Kind = JobFieldKind;
 
 // A refused grid row: the server's or the dataset's own text.
@@ -107,7 +107,7 @@ QComboBox* textPickList(QWidget* parent, Dataset* job, Dataset* lookup, const ch
     auto* combo = new QComboBox(parent);
     combo->setObjectName(name);
     new FieldBinding(job, name, combo, combo);
-    new client_ui::PickList(combo, lookup, name, job, name);
+    new PickList(combo, lookup, name, job, name);
     return combo;
 }
 
@@ -144,7 +144,7 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     header->addSpacing(16);
     header->addWidget(m_docNumber);
     header->addStretch();
-    header->addWidget(client_ui::requiredLegend(page));
+    header->addWidget(form::requiredLegend(page, form::RequiredLook::Framed));
 
     // Client
     m_clientGroup = new QGroupBox(QStringLiteral("Client"), page);
@@ -259,7 +259,7 @@ QWidget* Tfrm_Job_Card::createPreJobPage()
     contact->setEditable(true);
     contact->setInsertPolicy(QComboBox::NoInsert);
     new FieldBinding(m_job, QStringLiteral("CONTACT_NAME"), contact, contact);
-    client_ui::fillOnEntry(m_context, contact,
+    form::fillOnEntry(m_context, contact,
                            QStringLiteral("SELECT FIRST 100 DISTINCT(CONTACT_NAME) FROM "
                                           "TBL_JOB_CARD ORDER BY CONTACT_NAME"),
                            QStringLiteral("CONTACT_NAME"));

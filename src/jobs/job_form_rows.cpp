@@ -1,8 +1,7 @@
 #include "job_form_rows.h"
 
 #include "dataset_widgets/field_binding.h"
-#include "masters/client_widgets.h"
-#include "masters/plumber_form_fields.h"
+#include "masters/field_rows.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -47,7 +46,7 @@ QWidget* newField(QWidget* parent, Dataset* job, const JobFormRow& row)
     case JobFieldKind::Text:
     case JobFieldKind::Amount: {
         // The binding holds the box to its column's length.
-        QLineEdit* edit = people::boundLineEdit(job, column, parent);
+        QLineEdit* edit = form::boundLineEdit(job, column, 0, parent);
         if (row.kind == JobFieldKind::Amount)
             edit->setAlignment(Qt::AlignRight);
         return edit;
@@ -99,7 +98,7 @@ QWidget* makeJobField(QWidget* parent, Dataset* job, const JobFormRow& row)
     QWidget* field = newField(parent, job, row);
     if (!field)
         return nullptr;
-    people::setHint(field, QString::fromLatin1(row.hint));
+    form::setHint(field, QString::fromLatin1(row.hint));
     if (isBound(row.kind))
         new FieldBinding(job, field->objectName(), field, field);
     return field;
@@ -114,7 +113,7 @@ JobFormWidgets addJobFormRows(QFormLayout* form, QWidget* parent, Dataset* job,
         const OwnJobField given = row.kind == JobFieldKind::Own ? own.value(column) : OwnJobField{};
         QWidget* field = given.field;
         if (field && row.hint[0] != '\0')
-            people::setHint(field, QString::fromLatin1(row.hint));
+            form::setHint(field, QString::fromLatin1(row.hint));
         else if (!field)
             field = makeJobField(parent, job, row);
         made.insert(column, field);
@@ -122,10 +121,10 @@ JobFormWidgets addJobFormRows(QFormLayout* form, QWidget* parent, Dataset* job,
             form->addRow(field);
             continue;
         }
-        QWidget* shown = row.required ? client_ui::requiredFrame(field) : field;
+        QWidget* shown = row.required ? form::markRequired(field, form::RequiredLook::Framed) : field;
         if (given.ellipsis)
-            shown = client_ui::withEllipsis(shown, given.ellipsis);
-        people::addRow(form, QString::fromLatin1(row.caption), shown, field);
+            shown = form::withEllipsis(shown, given.ellipsis, 4);
+        form::addRow(form, QString::fromLatin1(row.caption), shown, field);
     }
     return made;
 }
@@ -151,7 +150,7 @@ QToolButton* ellipsisButton(QWidget* parent, const char* name, const QString& hi
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    people::setHint(button, hint);
+    form::setHint(button, hint);
     return button;
 }
 

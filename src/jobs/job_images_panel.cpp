@@ -5,6 +5,7 @@
 #include "platform/desktop_services.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/picture_helpers.h"
 
@@ -199,13 +200,11 @@ JobImagesPanel::JobImagesPanel(AppContext& context, Dataset* images, QWidget* pa
     connect(m_view, &QListView::customContextMenuRequested, this, &JobImagesPanel::showMenu);
     connect(m_view, &QListView::doubleClicked, this, &JobImagesPanel::showLarger);
 
-    act_Load = new QAction(QStringLiteral("&Load..."), this);
-    act_Load->setObjectName(QStringLiteral("act_Load"));
-    act_Load->setToolTip(QStringLiteral("Load a picture from a file"));
+    act_Load = addWindowAction(this, QStringLiteral("act_Load"), QStringLiteral("&Load..."),
+                               QStringLiteral("Load a picture from a file"));
     connect(act_Load, &QAction::triggered, this, &JobImagesPanel::choosePicture);
-    act_Delete = new QAction(QStringLiteral("&Delete"), this);
-    act_Delete->setObjectName(QStringLiteral("act_Delete"));
-    act_Delete->setToolTip(QStringLiteral("Delete the selected picture"));
+    act_Delete = addWindowAction(this, QStringLiteral("act_Delete"), QStringLiteral("&Delete"),
+                                 QStringLiteral("Delete the selected picture"));
     connect(act_Delete, &QAction::triggered, this, &JobImagesPanel::deleteSelected);
 
     auto* layout = new QVBoxLayout(this);

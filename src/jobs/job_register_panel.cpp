@@ -105,15 +105,6 @@ const int initialRowLimit = 100;
 // Up to this many rows are read without asking.
 const int rowsWithoutQuestion = 1000;
 
-QAction* makeAction(QWidget* owner, const QString& name, const QString& caption,
-                    const QString& hint = {}, const QIcon& icon = {})
-{
-    QAction* action = addWindowAction(owner, name, caption, hint, icon);
-    if (hint.isEmpty())
-        action->setToolTip(QString(caption).remove(u'&'));
-    return action;
-}
-
 QToolButton* makeButton(QWidget* parent, QAction* action, const QColor& textColour = {})
 {
     auto* button = new QToolButton(parent);
@@ -134,40 +125,47 @@ QToolButton* makeButton(QWidget* parent, QAction* action, const QColor& textColo
 
 JobRegisterPanel::JobRegisterPanel(AppContext& context, QWidget* parent)
     : QWidget(parent),
-      act_Filter(
-          makeAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
-                     QStringLiteral("Filter the jobs by the selected criteria"),
-                     themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView))),
-      act_Reset(makeAction(this, QStringLiteral("act_Reset"), QStringLiteral("&Clear"),
-                           QStringLiteral("Show all jobs"),
-                           themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton))),
-      act_Job_Card(makeAction(this, QStringLiteral("act_Job_Card"), QStringLiteral("&Job Card"))),
-      act_Quote(makeAction(this, QStringLiteral("act_Quote"), QStringLiteral("&Quote"))),
-      act_Invoice(makeAction(this, QStringLiteral("act_Invoice"), QStringLiteral("&Invoice"))),
-      act_Unallocated(makeAction(this, QStringLiteral("act_Unallocated"),
-                                 QStringLiteral("&Unallocated"),
-                                 QStringLiteral("Show only unallocated jobs"))),
-      act_Allocated(makeAction(this, QStringLiteral("act_Allocated"), QStringLiteral("&Allocated"),
-                               QStringLiteral("Show only allocated jobs"))),
-      act_Completed(makeAction(this, QStringLiteral("act_Completed"), QStringLiteral("&Completed"),
-                               QStringLiteral("Show only completed jobs"))),
-      act_Paid(makeAction(this, QStringLiteral("act_Paid"), QStringLiteral("&Paid"),
-                          QStringLiteral("Show only paid jobs"))),
-      act_Cancelled(makeAction(this, QStringLiteral("act_Cancelled"), QStringLiteral("Ca&ncelled"),
-                               QStringLiteral("Show only cancelled jobs"))),
+      act_Filter(addWindowAction(
+          this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
+          QStringLiteral("Filter the jobs by the selected criteria"),
+          themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView))),
+      act_Reset(
+          addWindowAction(this, QStringLiteral("act_Reset"), QStringLiteral("&Clear"),
+                          QStringLiteral("Show all jobs"),
+                          themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton))),
+      act_Job_Card(
+          addWindowAction(this, QStringLiteral("act_Job_Card"), QStringLiteral("&Job Card"))),
+      act_Quote(addWindowAction(this, QStringLiteral("act_Quote"), QStringLiteral("&Quote"))),
+      act_Invoice(addWindowAction(this, QStringLiteral("act_Invoice"), QStringLiteral("&Invoice"))),
+      act_Unallocated(addWindowAction(this, QStringLiteral("act_Unallocated"),
+                                      QStringLiteral("&Unallocated"),
+                                      QStringLiteral("Show only unallocated jobs"))),
+      act_Allocated(addWindowAction(this, QStringLiteral("act_Allocated"),
+                                    QStringLiteral("&Allocated"),
+                                    QStringLiteral("Show only allocated jobs"))),
+      act_Completed(addWindowAction(this, QStringLiteral("act_Completed"),
+                                    QStringLiteral("&Completed"),
+                                    QStringLiteral("Show only completed jobs"))),
+      act_Paid(addWindowAction(this, QStringLiteral("act_Paid"), QStringLiteral("&Paid"),
+                               QStringLiteral("Show only paid jobs"))),
+      act_Cancelled(addWindowAction(this, QStringLiteral("act_Cancelled"),
+                                    QStringLiteral("Ca&ncelled"),
+                                    QStringLiteral("Show only cancelled jobs"))),
       act_Complaint(
-          makeAction(this, QStringLiteral("act_Complaint"), QStringLiteral("Co&mplaint"))),
-      act_Today(makeAction(
+          addWindowAction(this, QStringLiteral("act_Complaint"), QStringLiteral("Co&mplaint"))),
+      act_Today(addWindowAction(
           this, QStringLiteral("act_Today"), QStringLiteral("&Today"),
           QStringLiteral("Show jobs only for yesterday, today or tomorrow"),
           themeIcon(QStringLiteral("view-calendar-day"), QStyle::SP_FileDialogInfoView))),
-      act_Yesterday(makeAction(this, QStringLiteral("act_Yesterday"), QStringLiteral("&Yesterday"),
-                               QStringLiteral("Show jobs only for yesterday, today or tomorrow"))),
-      act_Tomorrow(makeAction(this, QStringLiteral("act_Tomorrow"), QStringLiteral("&Tomorrow"),
-                              QStringLiteral("Show jobs only for yesterday, today or tomorrow"))),
-      act_ExportToExcel(
-          makeAction(this, QStringLiteral("act_ExportToExcel"), QStringLiteral("&Export"), {},
-                     themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton))),
+      act_Yesterday(
+          addWindowAction(this, QStringLiteral("act_Yesterday"), QStringLiteral("&Yesterday"),
+                          QStringLiteral("Show jobs only for yesterday, today or tomorrow"))),
+      act_Tomorrow(
+          addWindowAction(this, QStringLiteral("act_Tomorrow"), QStringLiteral("&Tomorrow"),
+                          QStringLiteral("Show jobs only for yesterday, today or tomorrow"))),
+      act_ExportToExcel(addWindowAction(
+          this, QStringLiteral("act_ExportToExcel"), QStringLiteral("&Export"), {},
+          themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton))),
       m_context(context), m_jobs(context.data.qry_Job_Card),
       m_crew(context.data.qry_Job_Card_Employee)
 {

@@ -6,6 +6,7 @@
 
 #include "data/data_access.h"
 #include "dataset/dataset.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
 #include "shell/main_window.h"
@@ -40,11 +41,10 @@ void addCalendarExport(Tfrm_Main& mainWindow)
     QMenu* file = mainWindow.menu(QStringLiteral("mnu_File"));
     if (!file)
         return;
-    auto* exportIcs = new QAction(QStringLiteral("Export Calendar..."), &mainWindow);
-    exportIcs->setObjectName(QStringLiteral("act_Export_Calendar"));
-    exportIcs->setStatusTip(QStringLiteral(
-        "Export the booked jobs as an iCalendar file for phones and other calendars"));
-    exportIcs->setToolTip(exportIcs->statusTip());
+    QAction* exportIcs = addWindowAction(
+        &mainWindow, QStringLiteral("act_Export_Calendar"), QStringLiteral("Export Calendar..."),
+        QStringLiteral(
+            "Export the booked jobs as an iCalendar file for phones and other calendars"));
     QObject::connect(exportIcs, &QAction::triggered, &mainWindow, [&mainWindow] {
         AppContext& context = mainWindow.context();
         runCommand(context.messages, [&] { exportCalendar(context); });

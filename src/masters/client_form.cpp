@@ -1,9 +1,10 @@
 #include "client_form.h"
 
 #include "client_rules.h"
-#include "client_widgets.h"
 #include "data/data_access.h"
 #include "dataset_widgets/field_binding.h"
+#include "field_rows.h"
+#include "pick_lists.h"
 #include "shell/app_context.h"
 
 #include <QComboBox>
@@ -20,7 +21,7 @@
 
 namespace kestrin {
 
-using namespace client_ui;
+using namespace form;
 
 namespace {
 
@@ -113,10 +114,12 @@ ClientForm buildClientForm(AppContext& context, QWidget* primaryTab, QWidget* no
     auto* right = new QWidget(f.primary);
     auto* rightForm = formLayout(right);
     rightForm->setContentsMargins(0, 0, 0, 0);
-    rightForm->addRow(QStringLiteral("Address:"), requiredFrame(f.Address));
-    rightForm->addRow(QStringLiteral("Suburb:"),
-                      withEllipsis(requiredFrame(f.Suburb), f.SuburbEllipsis));
-    rightForm->addRow(QStringLiteral("City:"), withEllipsis(requiredFrame(f.City), f.CityEllipsis));
+    rightForm->addRow(QStringLiteral("Address:"), markRequired(f.Address, RequiredLook::Framed));
+    rightForm->addRow(
+        QStringLiteral("Suburb:"),
+        withEllipsis(markRequired(f.Suburb, RequiredLook::Framed), f.SuburbEllipsis, 4));
+    rightForm->addRow(QStringLiteral("City:"),
+                      withEllipsis(markRequired(f.City, RequiredLook::Framed), f.CityEllipsis, 4));
     rightForm->addRow(QStringLiteral("Province/State:"), f.Province);
     auto* postal = new QWidget(right);
     auto* postalLayout = new QHBoxLayout(postal);
@@ -126,7 +129,7 @@ ClientForm buildClientForm(AppContext& context, QWidget* primaryTab, QWidget* no
     rightForm->addRow(QStringLiteral("Postal Address:"), postal);
     rightForm->addRow(QStringLiteral("Postal Code:"), f.PostalCode);
     f.PostalCode->setMaximumWidth(120);
-    rightForm->addRow(QString(), requiredLegend(right));
+    rightForm->addRow(QString(), requiredLegend(right, RequiredLook::Framed));
 
     auto* columns = new QHBoxLayout(f.primary);
     columns->setSpacing(24);

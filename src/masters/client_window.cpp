@@ -1,15 +1,16 @@
 #include "client_window.h"
 
 #include "client_rules.h"
-#include "client_widgets.h"
 #include "data/data_access.h"
 #include "dataset/dataset.h"
+#include "field_rows.h"
 #include "geyser_rules.h"
 #include "geyser_window.h"
 #include "grid/data_grid.h"
 #include "modal_window.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"
 #include "sms_commands.h"
@@ -31,20 +32,9 @@
 
 namespace kestrin {
 
-using namespace client_ui;
+using namespace form;
 
 namespace {
-
-QAction* newAction(QWidget* owner, const char* name, const QString& caption,
-                   const QString& hint = {})
-{
-    auto* action = new QAction(caption, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setToolTip(hint.isEmpty() ? QString(caption).remove(u'&') : hint);
-    action->setStatusTip(hint);
-    owner->addAction(action);
-    return action;
-}
 
 void labelClientColumns(DataAccess& data)
 {
@@ -86,18 +76,19 @@ void labelClientColumns(DataAccess& data)
 Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     : RecordWindow(context, QStringLiteral("Tfrm_Client"), QStringLiteral("Client"),
                    context.data.dt_Client, parent),
-      act_Geyser(newAction(this, "act_Geyser", QStringLiteral("&Geyser"),
-                           QStringLiteral("Click to add a geyser to the client information"))),
-      act_Copy(newAction(this, "act_Copy", QStringLiteral("&Copy"),
-                         QStringLiteral("Copy the address into the postal address"))),
-      act_SMS(newAction(this, "act_SMS", QStringLiteral("&SMS"))),
-      act_Statement(newAction(this, "act_Statement", QStringLiteral("&Statement"))),
+      act_Geyser(
+          addWindowAction(this, QStringLiteral("act_Geyser"), QStringLiteral("&Geyser"),
+                          QStringLiteral("Click to add a geyser to the client information"))),
+      act_Copy(addWindowAction(this, QStringLiteral("act_Copy"), QStringLiteral("&Copy"),
+                               QStringLiteral("Copy the address into the postal address"))),
+      act_SMS(addWindowAction(this, QStringLiteral("act_SMS"), QStringLiteral("&SMS"))),
+      act_Statement(
+          addWindowAction(this, QStringLiteral("act_Statement"), QStringLiteral("&Statement"))),
       m_tabs(new QTabWidget(this))
 {
+    setAuditPhrases(phrasesFor(QStringLiteral("client")));
     DataAccess& data = context.data;
-    for (Dataset* dataset : {data.qry_Client, data.dt_Client, data.qry_Job_Client})
-        if (!dataset->isActive())
-            dataset->open();
+    openClosed({data.qry_Client, data.dt_Client, data.qry_Job_Client});
     labelClientColumns(data);
     m_clientQuery = ownListQuery(data.qry_Client);
 
@@ -112,9 +103,7 @@ Tfrm_Client::Tfrm_Client(AppContext& context, QWidget* parent)
     m_tabs->addTab(primaryTab, QStringLiteral("Primary Information"));
     m_tabs->addTab(notesTab, QStringLiteral("Notes"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addWidget(m_tabs, 1);
+    layOutUnderToolBar(m_tabs);
 
     setEditWidgets({m_form.primary, m_form.notesGroup}, m_form.Title);
     setList(m_clientInfo, m_clientQuery);
@@ -192,8 +181,8 @@ QWidget* Tfrm_Client::buildMainTab()
     }
     searchLayout->addStretch();
 
-    act_Export = newAction(this, "act_Export", QStringLiteral("&Export"),
-                           QStringLiteral("Export the records"));
+    act_Export = addWindowAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
+                                 QStringLiteral("Export the records"));
     connectExport(act_Export, m_clientQuery, QStringLiteral("Clients"));
     QTreeView* view = m_clients->view();
     view->setContextMenuPolicy(Qt::ActionsContextMenu);

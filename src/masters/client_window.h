@@ -39,9 +39,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return QStringLiteral("created client"); }
-    QString editedDescription() const override { return QStringLiteral("edited client"); }
-    QString deletedDescription() const override { return QStringLiteral("deleted client"); }
     QString auditRecordText() const override;
     bool referenceCheck() override;
     void showMainTab() override;

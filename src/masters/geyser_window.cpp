@@ -1,9 +1,9 @@
 #include "geyser_window.h"
 
-#include "client_widgets.h"
 #include "data/data_access.h"
 #include "dataset/dataset.h"
 #include "dataset_widgets/field_binding.h"
+#include "field_rows.h"
 #include "geyser_rules.h"
 #include "grid/data_grid.h"
 #include "shell/app_context.h"
@@ -24,28 +24,47 @@
 
 namespace kestrin {
 
-using namespace client_ui;
+using namespace form;
 
 namespace {
 
-QComboBox* freeTextCombo(QWidget* parent, const char* name, int maxLength,
-                         const QStringList& items = {})
+// The general rows of the Detail tab, in their Tab order.
+QList<form::FieldRow> geyserRows()
 {
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QLatin1String(name));
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
-    combo->addItems(items);
-    return combo;
-}
-
-QLineEdit* lineEdit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(50);
-    return edit;
+    using form::FieldKind;
+    using R = form::FieldRow;
+    return {
+        R{.caption = "Location",
+          .column = "LOCATION",
+          .kind = FieldKind::FreeText,
+          .maxLength = 50,
+          .required = true,
+          .fillSelect = geyserLocationValues},
+        R{.caption = "Geyser Serial", .column = "GEYSER", .maxLength = 50},
+        R{.caption = "Installation Date", .column = "INSTALLATION_DATE", .kind = FieldKind::Date},
+        R{.caption = "Type",
+          .column = "GEYSER_TYPE",
+          .kind = FieldKind::FreeText,
+          .maxLength = 50,
+          .items = {"Gravity", "Pressure"}},
+        R{.caption = "Position",
+          .column = "GEYSER_POSITION",
+          .kind = FieldKind::FreeText,
+          .maxLength = 50,
+          .items = {"Horizontal", "Vertical"}},
+        R{.caption = "Manufacturer",
+          .column = "GEYSER_MANUFACTURER",
+          .kind = FieldKind::FreeText,
+          .maxLength = 100,
+          .fillSelect = geyserManufacturerValues},
+        R{.caption = "PRV Manufacturer",
+          .column = "PRV_MANUFACTURER",
+          .kind = FieldKind::FreeText,
+          .maxLength = 100,
+          .fillSelect = prvManufacturerValues},
+        R{.caption = "Capacity", .column = "CAPACITY", .maxLength = 50},
+        R{.caption = "Pressure Rating", .column = "PRESSURE_RATING", .maxLength = 50},
+    };
 }
 
 } // namespace
@@ -72,9 +91,11 @@ Tfrm_Geyser::Tfrm_Geyser(AppContext& context, QWidget* parent)
                    context.data.dt_Geyser, parent),
       m_tabs(new QTabWidget(this))
 {
+    // The delete's phrase has always ended in a blank.
+    setAuditPhrases({QStringLiteral("created geyser"), QStringLiteral("edited geyser"),
+                     QStringLiteral("deleted geyser ")});
     Dataset* geysers = editable();
-    if (!geysers->isActive())
-        geysers->open();
+    openClosed({geysers});
     labelGeyserColumns(context.data);
 
     m_grid = new DataGrid(geysers, geyserListColumns(), this);
@@ -89,20 +110,12 @@ Tfrm_Geyser::Tfrm_Geyser(AppContext& context, QWidget* parent)
     m_tabs->addTab(buildDetailTab(), QStringLiteral("Detail"));
 
     auto* notesTab = new QWidget;
-    m_notesGroup = new QGroupBox(QStringLiteral("Notes"), notesTab);
-    Notes = new QPlainTextEdit(m_notesGroup);
-    Notes->setObjectName(QStringLiteral("NOTES"));
-    const QString notesHint = QStringLiteral("Notes pertaining to the geyser");
-    Notes->setToolTip(notesHint);
-    Notes->setStatusTip(notesHint);
-    new FieldBinding(geysers, QStringLiteral("NOTES"), Notes, Notes);
-    (new QVBoxLayout(m_notesGroup))->addWidget(Notes);
-    (new QVBoxLayout(notesTab))->addWidget(m_notesGroup);
+    m_notesGroup = notesGroup(geysers, QStringLiteral("NOTES"),
+                              QStringLiteral("Notes pertaining to the geyser"), notesTab);
+    Notes = m_notesGroup->findChild<QPlainTextEdit*>();
     m_tabs->addTab(notesTab, QStringLiteral("Notes"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addWidget(m_tabs, 1);
+    layOutUnderToolBar(m_tabs);
 
     setEditWidgets({m_general, m_compliant, m_notesGroup}, Location);
     setList(m_grid, geysers);
@@ -121,54 +134,25 @@ QWidget* Tfrm_Geyser::buildDetailTab()
     auto* tab = new QWidget;
 
     m_general = new QGroupBox(QStringLiteral("Geyser"), tab);
-    Location = freeTextCombo(m_general, "LOCATION", 50);
-    Serial = lineEdit(m_general, "GEYSER");
-    InstallationDate = new QDateEdit(m_general);
-    InstallationDate->setObjectName(QStringLiteral("INSTALLATION_DATE"));
-    InstallationDate->setCalendarPopup(true);
-    InstallationDate->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
-    Type = freeTextCombo(m_general, "GEYSER_TYPE", 50, {"Gravity", "Pressure"});
-    Position = freeTextCombo(m_general, "GEYSER_POSITION", 50, {"Horizontal", "Vertical"});
-    Manufacturer = freeTextCombo(m_general, "GEYSER_MANUFACTURER", 100);
-    PrvManufacturer = freeTextCombo(m_general, "PRV_MANUFACTURER", 100);
-    Capacity = lineEdit(m_general, "CAPACITY");
-    PressureRating = lineEdit(m_general, "PRESSURE_RATING");
+    m_rows = std::make_unique<FieldRows>(context(), geysers, geyserRows(), RequiredLook::Framed,
+                                         m_general);
+    Location = qobject_cast<QComboBox*>(m_rows->field(QStringLiteral("LOCATION")));
+    Serial = qobject_cast<QLineEdit*>(m_rows->field(QStringLiteral("GEYSER")));
+    InstallationDate = qobject_cast<QDateEdit*>(m_rows->field(QStringLiteral("INSTALLATION_DATE")));
+    Type = qobject_cast<QComboBox*>(m_rows->field(QStringLiteral("GEYSER_TYPE")));
+    Position = qobject_cast<QComboBox*>(m_rows->field(QStringLiteral("GEYSER_POSITION")));
+    Manufacturer = qobject_cast<QComboBox*>(m_rows->field(QStringLiteral("GEYSER_MANUFACTURER")));
+    PrvManufacturer = qobject_cast<QComboBox*>(m_rows->field(QStringLiteral("PRV_MANUFACTURER")));
+    Capacity = qobject_cast<QLineEdit*>(m_rows->field(QStringLiteral("CAPACITY")));
+    PressureRating = qobject_cast<QLineEdit*>(m_rows->field(QStringLiteral("PRESSURE_RATING")));
 
-    auto* form = new QFormLayout(m_general);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFormLayout* form = rightAlignedForm(m_general);
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    form->addRow(QStringLiteral("Location:"), requiredFrame(Location));
-    form->addRow(QStringLiteral("Geyser Serial:"), Serial);
-    form->addRow(QStringLiteral("Installation Date:"), InstallationDate);
-    form->addRow(QStringLiteral("Type:"), Type);
-    form->addRow(QStringLiteral("Position:"), Position);
-    form->addRow(QStringLiteral("Manufacturer:"), Manufacturer);
-    form->addRow(QStringLiteral("PRV Manufacturer:"), PrvManufacturer);
-    form->addRow(QStringLiteral("Capacity:"), Capacity);
-    form->addRow(QStringLiteral("Pressure Rating:"), PressureRating);
-    form->addRow(QString(), requiredLegend(m_general));
-
-    const QList<QPair<QWidget*, const char*>> bound = {{Location, "LOCATION"},
-                                                       {Serial, "GEYSER"},
-                                                       {InstallationDate, "INSTALLATION_DATE"},
-                                                       {Type, "GEYSER_TYPE"},
-                                                       {Position, "GEYSER_POSITION"},
-                                                       {Manufacturer, "GEYSER_MANUFACTURER"},
-                                                       {PrvManufacturer, "PRV_MANUFACTURER"},
-                                                       {Capacity, "CAPACITY"},
-                                                       {PressureRating, "PRESSURE_RATING"}};
-    for (const auto& [widget, field] : bound)
-        new FieldBinding(geysers, QLatin1String(field), widget, widget);
-    fillOnEntry(context(), Location, geyserLocationValues, QStringLiteral("LOCATION"));
-    fillOnEntry(context(), Manufacturer, geyserManufacturerValues,
-                QStringLiteral("GEYSER_MANUFACTURER"));
-    fillOnEntry(context(), PrvManufacturer, prvManufacturerValues,
-                QStringLiteral("PRV_MANUFACTURER"));
+    m_rows->layOut(form);
+    form->addRow(QString(), requiredLegend(m_general, RequiredLook::Framed));
 
     m_compliant = new QGroupBox(QStringLiteral("Compliant"), tab);
-    const QString hint = QStringLiteral("Click the components that are compliant");
-    m_compliant->setToolTip(hint);
-    m_compliant->setStatusTip(hint);
+    setHint(m_compliant, QStringLiteral("Click the components that are compliant"));
     auto* boxes = new QGridLayout(m_compliant);
     const QList<ComplianceItem>& items = complianceItems();
     for (int i = 0; i < items.size(); ++i) {
@@ -184,6 +168,8 @@ QWidget* Tfrm_Geyser::buildDetailTab()
     layout->addWidget(m_compliant, 2, Qt::AlignTop);
     return tab;
 }
+
+Tfrm_Geyser::~Tfrm_Geyser() = default;
 
 void Tfrm_Geyser::showMainTab()
 {

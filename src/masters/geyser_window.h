@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -16,6 +18,9 @@ namespace kestrin {
 
 class DataAccess;
 class DataGrid;
+namespace form {
+class FieldRows;
+}
 
 // Column captions of the geyser lists, shared by the client window's detail.
 void labelGeyserColumns(DataAccess& data);
@@ -27,6 +32,7 @@ class Tfrm_Geyser : public RecordWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Geyser(AppContext& context, QWidget* parent = nullptr);
+    ~Tfrm_Geyser() override;
 
     QTabWidget* tabs() const { return m_tabs; }
     DataGrid* grid() const { return m_grid; }
@@ -48,9 +54,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return QStringLiteral("created geyser"); }
-    QString editedDescription() const override { return QStringLiteral("edited geyser"); }
-    QString deletedDescription() const override { return QStringLiteral("deleted geyser "); }
     QString auditRecordText() const override;
     bool referenceCheck() override;
     void showMainTab() override;
@@ -66,6 +69,7 @@ private:
     QGroupBox* m_compliant = nullptr;
     QGroupBox* m_notesGroup = nullptr;
     QHash<QString, QCheckBox*> m_boxes;
+    std::unique_ptr<form::FieldRows> m_rows;
     bool m_auditingDelete = false;
 };
 

@@ -1,5 +1,7 @@
 #include "lookup_window.h"
 
+#include "field_rows.h"
+
 #include "data/data_access.h"
 #include "dataset/dataset.h"
 #include "dataset_widgets/field_binding.h"
@@ -54,34 +56,17 @@ LookupWindow::LookupWindow(AppContext& context, const LookupList& list, QWidget*
       m_lookup(list), m_editor(new QLineEdit(this)),
       m_grid(new DataGrid(editable(), {list.field}, this))
 {
+    setAuditPhrases({list.created, list.edited, list.deleted});
     Dataset* data = editable();
-    if (!data->isActive())
-        data->open();
+    openClosed({data});
 
     m_editor->setObjectName(list.field);
     m_editor->setMaxLength(50);
-    m_editor->setToolTip(list.hint);
-    m_editor->setStatusTip(list.hint);
+    form::setHint(m_editor, list.hint);
     new FieldBinding(data, list.field, m_editor, this);
 
-    auto* label = new QLabel(list.label + u':', this);
-    label->setBuddy(m_editor);
-    label->setToolTip(list.hint);
-    label->setStatusTip(list.hint);
-
-    auto* details = new QGroupBox(list.caption, this);
-    auto* form = new QFormLayout(details);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    form->addRow(label, m_editor);
-    details->setMinimumWidth(360);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_grid, 1);
-    body->addWidget(details, 0, Qt::AlignTop);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addLayout(body, 1);
+    QFormLayout* details = layOutListAndDetails(m_grid, list.caption, 360);
+    form::setHint(form::addRow(details, list.label, m_editor), list.hint);
 
     setEditWidgets({m_editor}, m_editor);
     setList(m_grid, data);

@@ -10,16 +10,16 @@ class DataGrid;
 
 // What tells one simple lookup list from another.
 struct LookupList {
-    QString className;     // Tfrm_City
-    QString caption;       // "City"
-    QString datasetName;   // dt_City
-    QString field;         // CITY
-    QString label;         // "City"
-    QString hint;          // "The name of the city"
-    QString emptyWarning;  // empty: no check of its own (the dataset's required rule refuses)
+    QString className;    // Tfrm_City
+    QString caption;      // "City"
+    QString datasetName;  // dt_City
+    QString field;        // CITY
+    QString label;        // "City"
+    QString hint;         // "The name of the city"
+    QString emptyWarning; // empty: no check of its own (the dataset's required rule refuses)
     QString created;
     QString edited;
-    QString deleted;       // stored as written, trailing blanks included
+    QString deleted; // stored as written, trailing blanks included
     bool refreshAfterDeclinedDelete = false;
     int helpTopic = 0;
 };
@@ -41,9 +41,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return m_lookup.created; }
-    QString editedDescription() const override { return m_lookup.edited; }
-    QString deletedDescription() const override { return m_lookup.deleted; }
     QString auditRecordText() const override;
     bool refreshAfterDeclinedDelete() const override { return m_lookup.refreshAfterDeclinedDelete; }
 

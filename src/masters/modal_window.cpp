@@ -40,7 +40,8 @@ void openLookupWindow(AppContext& context, const char* className, bool withNew)
 void connectLookupButton(AppContext& context, QAbstractButton* button, const char* className)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [&context, className] {
-        runCommand(context.messages, [&context, className] { openLookupWindow(context, className); });
+        runCommand(context.messages,
+                   [&context, className] { openLookupWindow(context, className); });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "dataset/dataset.h"
+#include "field_rows.h"
 #include "grid/data_grid.h"
 #include "own_list_query.h"
 #include "platform/icons.h"
@@ -17,55 +18,49 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFormLayout>
 #include <QGroupBox>
-#include <QToolButton>
-#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QSettings>
 #include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <memory>
 
 namespace kestrin {
 
-
 RecordWindow::RecordWindow(AppContext& context, const QString& className, const QString& caption,
                            Dataset* editable, QWidget* parent)
-    : QWidget(parent),
-      Act_New(addWindowAction(this, QStringLiteral("Act_New"), QStringLiteral("&New"),
-                         QStringLiteral("Create a new record"),
-                         themeIcon(QStringLiteral("document-new"), QStyle::SP_FileIcon))),
-      act_Edit(addWindowAction(this, QStringLiteral("act_Edit"), QStringLiteral("&Edit"),
-                          QStringLiteral("Edit an existing record"),
-                          themeIcon(QStringLiteral("document-edit"), QStyle::SP_FileDialogDetailedView))),
-      act_Delete(addWindowAction(this, QStringLiteral("act_Delete"), QStringLiteral("&Delete"),
-                            QStringLiteral("Delete an existing record"),
-                            themeIcon(QStringLiteral("edit-delete"), QStyle::SP_TrashIcon))),
-      act_Save(addWindowAction(this, QStringLiteral("act_Save"), QStringLiteral("&Save"),
-                          QStringLiteral("Save the current record"),
-                          themeIcon(QStringLiteral("document-save"), QStyle::SP_DialogSaveButton))),
-      act_Cancel(addWindowAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"),
-                            QStringLiteral("Cancel any changes made to the current record"),
-                            themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton))),
-      m_context(context), m_className(className), m_editable(editable),
+    : QWidget(parent), Act_New(addRecordCommand(this, RecordCommand::New)),
+      act_Edit(addRecordCommand(this, RecordCommand::Edit)),
+      act_Delete(addRecordCommand(this, RecordCommand::Delete)),
+      act_Save(addRecordCommand(this, RecordCommand::Save)),
+      act_Cancel(addRecordCommand(this, RecordCommand::Cancel)), m_context(context),
+      m_className(className), m_editable(editable),
       m_toolBar(createRecordToolBar(this, Act_New, act_Edit, act_Delete, act_Save, act_Cancel))
 {
     setObjectName(className);
     setWindowTitle(caption);
-    Act_New->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    act_Save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-
 
     MessageService& messages = context.messages;
-    connect(Act_New, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { newRecord(); }); });
-    connect(act_Edit, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { editRecord(); }); });
-    connect(act_Delete, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { deleteRecord(); }); });
-    connect(act_Save, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { saveRecord(); }); });
-    connect(act_Cancel, &QAction::triggered, this, [this, &messages] { runCommand(messages, [this] { cancelRecord(); }); });
+    connect(Act_New, &QAction::triggered, this,
+            [this, &messages] { runCommand(messages, [this] { newRecord(); }); });
+    connect(act_Edit, &QAction::triggered, this,
+            [this, &messages] { runCommand(messages, [this] { editRecord(); }); });
+    connect(act_Delete, &QAction::triggered, this,
+            [this, &messages] { runCommand(messages, [this] { deleteRecord(); }); });
+    connect(act_Save, &QAction::triggered, this,
+            [this, &messages] { runCommand(messages, [this] { saveRecord(); }); });
+    connect(act_Cancel, &QAction::triggered, this,
+            [this, &messages] { runCommand(messages, [this] { cancelRecord(); }); });
     updateActions();
 }
 
 RecordWindow::~RecordWindow()
 {
+    for (int hook : std::as_const(m_hooks))
+        m_editable->removeHook(hook);
     // The shared query's details go back to it while the widgets bound to them still
     // stand.
     if (m_ownList)
@@ -97,6 +92,36 @@ void RecordWindow::setList(QWidget* list, Dataset* listDataset)
     updateActions();
 }
 
+void RecordWindow::layOutUnderToolBar(QWidget* body)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(body, 1);
+}
+
+void RecordWindow::openClosed(std::initializer_list<Dataset*> datasets)
+{
+    for (Dataset* data : datasets)
+        if (!data->isActive())
+            data->open();
+}
+
+QFormLayout* RecordWindow::layOutListAndDetails(QWidget* list, const QString& caption,
+                                                int minimumWidth)
+{
+    auto* details = new QGroupBox(caption, this);
+    QFormLayout* form = form::rightAlignedForm(details);
+    details->setMinimumWidth(minimumWidth);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(list, 1);
+    body->addWidget(details, 0, Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_toolBar);
+    layout->addLayout(body, 1);
+    return form;
+}
+
 void RecordWindow::keepLayout(DataGrid* grid)
 {
     m_keptGrids << grid;
@@ -106,19 +131,22 @@ void RecordWindow::keepLayout(DataGrid* grid)
 
 QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, bool withExport)
 {
-    act_Filter = addWindowAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
-                            QStringLiteral("Search the records"),
-                            themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
-    act_Reset = addWindowAction(this, QStringLiteral("act_Reset"), QStringLiteral("S&how All"),
-                           QStringLiteral("Show all records"),
-                           themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
+    act_Filter =
+        addWindowAction(this, QStringLiteral("act_Filter"), QStringLiteral("&Search"),
+                        QStringLiteral("Search the records"),
+                        themeIcon(QStringLiteral("edit-find"), QStyle::SP_FileDialogContentsView));
+    act_Reset =
+        addWindowAction(this, QStringLiteral("act_Reset"), QStringLiteral("S&how All"),
+                        QStringLiteral("Show all records"),
+                        themeIcon(QStringLiteral("edit-clear"), QStyle::SP_DialogResetButton));
     auto* group = new QGroupBox(QStringLiteral("Search"), this);
     auto* layout = new QVBoxLayout(group);
     QList<QAction*> actions{act_Filter, act_Reset};
     if (withExport) {
-        act_Export = addWindowAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
-                                QStringLiteral("Export the records"),
-                                themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
+        act_Export = addWindowAction(
+            this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
+            QStringLiteral("Export the records"),
+            themeIcon(QStringLiteral("document-export"), QStyle::SP_DialogSaveButton));
         connectExport(act_Export, listQuery, windowTitle());
         actions << act_Export;
     }
@@ -132,12 +160,10 @@ QGroupBox* RecordWindow::createSearchGroup(DataGrid* grid, Dataset* listQuery, b
     layout->addStretch();
 
     MessageService& messages = m_context.messages;
-    connect(act_Filter, &QAction::triggered, grid, [grid, &messages] {
-        runCommand(messages, [grid] { grid->editFilter(); });
-    });
-    connect(act_Reset, &QAction::triggered, grid, [grid, &messages] {
-        runCommand(messages, [grid] { grid->clearFilter(); });
-    });
+    connect(act_Filter, &QAction::triggered, grid,
+            [grid, &messages] { runCommand(messages, [grid] { grid->editFilter(); }); });
+    connect(act_Reset, &QAction::triggered, grid,
+            [grid, &messages] { runCommand(messages, [grid] { grid->clearFilter(); }); });
     connect(grid, &DataGrid::filterChanged, this, [this, listQuery](const QString& sql) {
         runCommand(m_context.messages, [&] { applyQueryFilter(m_context, *listQuery, sql); });
     });
@@ -175,6 +201,25 @@ void RecordWindow::updateActions()
         m_list->setEnabled(!editing);
     if (m_searchGroup)
         m_searchGroup->setEnabled(!editing);
+}
+
+RecordWindow::AuditPhrases RecordWindow::phrasesFor(const QString& noun)
+{
+    return {QStringLiteral("created ") + noun, QStringLiteral("edited ") + noun,
+            QStringLiteral("deleted ") + noun};
+}
+
+bool RecordWindow::allowUnlessReferenced(const QString& message)
+{
+    if (message.isEmpty())
+        return true;
+    m_context.messages.information(message);
+    return false;
+}
+
+void RecordWindow::hookEditable(DatasetEvent event, Dataset::Hook hook)
+{
+    m_hooks << m_editable->addHook(event, std::move(hook));
 }
 
 void RecordWindow::refreshList()
@@ -233,8 +278,8 @@ void RecordWindow::saveRecord()
     const bool inserting = m_editable->state() == DatasetState::Insert;
     // Post, audit row, commit: all of it or, when the database refuses, none of it and
     // the record still in its edit.
-    postWithAudit(m_context, *m_editable,
-                  inserting ? createdDescription() : editedDescription(), auditRecordText());
+    postWithAudit(m_context, *m_editable, inserting ? createdDescription() : editedDescription(),
+                  auditRecordText());
 
     // The bookmark is the row's position, so an edit that kept the sort text comes back
     // to the same record.
@@ -254,7 +299,8 @@ void RecordWindow::deleteRecord()
                                 MessageButtons::Ok);
         return;
     }
-    if (!m_context.messages.confirm(QStringLiteral("Are you sure you want to delete this record?"))) {
+    if (!m_context.messages.confirm(
+            QStringLiteral("Are you sure you want to delete this record?"))) {
         if (refreshAfterDeclinedDelete()) {
             setMode(Mode::Browse);
             refreshList();

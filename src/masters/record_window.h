@@ -1,9 +1,12 @@
 #pragma once
 
+#include "dataset/dataset.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class QAction;
+class QFormLayout;
 class QGroupBox;
 class QToolBar;
 class QSettings;
@@ -11,7 +14,6 @@ class QSettings;
 namespace kestrin {
 
 struct AppContext;
-class Dataset;
 class DataGrid;
 class OwnListQuery;
 
@@ -24,6 +26,15 @@ class RecordWindow : public QWidget {
     Q_OBJECT
 public:
     enum class Mode { Browse, Edit };
+    // The descriptions of the audit rows of a save of a new record, of an edit and of a
+    // delete.
+    struct AuditPhrases {
+        QString created;
+        QString edited;
+        QString deleted;
+    };
+    // "created <noun>", "edited <noun>", "deleted <noun>".
+    static AuditPhrases phrasesFor(const QString& noun);
 
     RecordWindow(AppContext& context, const QString& className, const QString& caption,
                  Dataset* editable, QWidget* parent = nullptr);
@@ -64,6 +75,13 @@ protected:
     Dataset* ownListQuery(Dataset* shared);
     // The list: disabled in edit mode; its dataset is the one refreshed after Save/Delete.
     void setList(QWidget* list, Dataset* listDataset);
+    // The toolbar over the window's body, which takes the rest of the height.
+    void layOutUnderToolBar(QWidget* body);
+    // Opens those of the datasets that are closed.
+    static void openClosed(std::initializer_list<Dataset*> datasets);
+    // The layout of the small windows: the toolbar over the list, and beside the list a
+    // group of the given caption holding the returned form (labels aligned right).
+    QFormLayout* layOutListAndDetails(QWidget* list, const QString& caption, int minimumWidth);
     // Lists whose layout is kept under Software\Kestrin\Columns\<list name>.
     void keepLayout(DataGrid* grid);
     // The search group of the larger windows: act_Filter "&Search" opens the grid's filter
@@ -77,13 +95,29 @@ protected:
     // Shows the warning, focuses the field and returns false when a check fails.
     virtual bool checkRecord() { return true; }
     virtual void normaliseRecord() {}
-    virtual QString createdDescription() const = 0;
-    virtual QString editedDescription() const = 0;
-    virtual QString deletedDescription() const = 0;
+    void setAuditPhrases(const AuditPhrases& phrases) { m_phrases = phrases; }
+    virtual QString createdDescription() const { return m_phrases.created; }
+    virtual QString editedDescription() const { return m_phrases.edited; }
+    virtual QString deletedDescription() const { return m_phrases.deleted; }
     // The record text written with the audit row.
     virtual QString auditRecordText() const = 0;
     // False (after its own message) when other records still use this one.
     virtual bool referenceCheck() { return true; }
+    // For referenceCheck(): true when there is no message, else false after showing it.
+    bool allowUnlessReferenced(const QString& message);
+    // For checkRecord(): refuses with the check's warning at the widget of its field, the
+    // field given as pairs of the check's field and its widget; true when no pair matches.
+    template <typename Check>
+    bool refuseAt(const Check& check,
+                  std::initializer_list<std::pair<decltype(Check::field), QWidget*>> fields)
+    {
+        for (const auto& [field, widget] : fields)
+            if (check.field == field)
+                return refuse(check.warning, widget);
+        return true;
+    }
+    // A hook on the editable dataset for the window's lifetime.
+    void hookEditable(DatasetEvent event, Dataset::Hook hook);
     // Deletes the current record, then writes the deleted audit row; false when the
     // record stays (after the window's own message), which ends the Delete command there.
     // Runs inside the Delete's unit of work: an error undoes the delete and its row.
@@ -115,6 +149,8 @@ private:
     QList<DataGrid*> m_keptGrids;
     QPointer<OwnListQuery> m_ownList;
     QToolBar* m_toolBar;
+    AuditPhrases m_phrases;
+    QList<int> m_hooks;
     Mode m_mode = Mode::Browse;
     bool m_layoutsRestored = false;
     bool m_shown = false;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QIcon>
+#include <QKeySequence>
 #include <QString>
+
+#include <optional>
 
 class QAction;
 class QToolBar;
@@ -10,9 +13,19 @@ class QWidget;
 namespace kestrin {
 
 // A command of a window: named for lookups and tests, its hint shown on hover and in the
-// status line, and added to the window so its shortcut works anywhere in it.
+// status line, and added to the window so its shortcut works anywhere in it. The one way
+// the windows make their commands.
 QAction* addWindowAction(QWidget* owner, const QString& name, const QString& caption,
-                         const QString& hint, const QIcon& icon = {});
+                         const QString& hint = {}, const QIcon& icon = {},
+                         const QKeySequence& shortcut = {});
+// The commands every record window has, with their names, captions, icons, shortcuts
+// (Ctrl+N for New, Ctrl+S for Save) and usual hints; a window may give its own hint.
+enum class RecordCommand { New, Edit, Delete, Save, Cancel };
+QAction* addRecordCommand(QWidget* owner, RecordCommand command,
+                          const std::optional<QString>& hint = std::nullopt);
+
+// A command's hint, on hover and in the status line, where a window words it its own way.
+void setCommandHint(QAction* action, const QString& hint);
 
 // The toolbar of a record window: large icons with captions under them, New, Edit and
 // Delete, a separator, Save and Cancel; a window adds its own commands after these.

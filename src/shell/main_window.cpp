@@ -11,6 +11,7 @@
 #include "kestrin_application.h"
 #include "navigation_bar.h"
 #include "platform/message_service.h"
+#include "platform/window_action.h"
 #include "shell_resources.h"
 
 #include <QAction>
@@ -113,11 +114,10 @@ Tfrm_Main::Tfrm_Main(AppContext& context, QWidget* parent)
 void Tfrm_Main::createActions()
 {
     for (const MainActionInfo& info : mainActions()) {
-        auto* action = new QAction(QString::fromUtf8(info.caption), this);
-        action->setObjectName(QString::fromLatin1(info.name));
-        action->setToolTip(QString::fromUtf8(info.hint));
-        action->setStatusTip(action->toolTip());
-        action->setIcon(themeIcon(QString::fromLatin1(info.icon), fallbackIcon(info)));
+        QAction* action =
+            addWindowAction(this, QString::fromLatin1(info.name), QString::fromUtf8(info.caption),
+                            QString::fromUtf8(info.hint),
+                            themeIcon(QString::fromLatin1(info.icon), fallbackIcon(info)));
         connect(action, &QAction::triggered, this,
                 [this, &info] { runCommand(m_context.messages, [this, &info] { run(info); }); });
         m_actions.insert(action->objectName(), action);

@@ -6,6 +6,7 @@
 #include "app_context.h"
 #include "db_setup.h"
 #include "kestrin_application.h"
+#include "platform/window_action.h"
 #include "shell_resources.h"
 #include "version.h"
 
@@ -81,22 +82,19 @@ Tfrm_Splash_Screen::Tfrm_Splash_Screen(AppContext& context, EventLog log,
 
 void Tfrm_Splash_Screen::createActions()
 {
-    act_OK = new QAction(QStringLiteral("&OK"), this);
-    act_OK->setObjectName(QStringLiteral("act_OK"));
-    act_OK->setIcon(themeIcon(QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton));
+    act_OK = addWindowAction(this, QStringLiteral("act_OK"), QStringLiteral("&OK"), {},
+                             themeIcon(QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton));
     connect(act_OK, &QAction::triggered, this,
             [this] { runCommand(m_context.messages, [this] { logIn(); }); });
 
-    act_Cancel = new QAction(QStringLiteral("&Cancel"), this);
-    act_Cancel->setObjectName(QStringLiteral("act_Cancel"));
-    act_Cancel->setIcon(themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
+    act_Cancel =
+        addWindowAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"), {},
+                        themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
     connect(act_Cancel, &QAction::triggered, this, &QDialog::reject);
 
-    act_Setup = new QAction(QStringLiteral("..."), this);
+    act_Setup = addWindowAction(this, QStringLiteral("act_Setup"), QStringLiteral("..."),
+                                QStringLiteral("Click here to set up the database"));
     act_Setup->setIconText(act_Setup->text()); // a button's text drops a trailing "..." otherwise
-    act_Setup->setObjectName(QStringLiteral("act_Setup"));
-    act_Setup->setToolTip(QStringLiteral("Click here to set up the database"));
-    act_Setup->setStatusTip(act_Setup->toolTip());
     connect(act_Setup, &QAction::triggered, this,
             [this] { runCommand(m_context.messages, [this] { setUpDatabase(); }); });
 }

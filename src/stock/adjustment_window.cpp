@@ -32,6 +32,7 @@ Tfrm_Inv_Adj::Tfrm_Inv_Adj(AppContext& context, QWidget* parent)
                    context.data.dt_Inv_Adj, parent),
       m_list(ownListQuery(context.data.qry_Inv_Adj)), m_tabs(new QTabWidget(this))
 {
+    setAuditPhrases({adjustmentCreated, adjustmentEdited, adjustmentDeleted});
     for (const auto& [field, label] :
          {std::pair{"IN_OUT", "In/Out"}, std::pair{"DESCRIPTION", "Description"},
           std::pair{"QUANTITY", "Quantity"}, std::pair{"DATE_TIME", "Date"},
@@ -39,20 +40,12 @@ Tfrm_Inv_Adj::Tfrm_Inv_Adj(AppContext& context, QWidget* parent)
         m_list->defineField(QString::fromLatin1(field)).setLabel(QString::fromLatin1(label));
 
     DataAccess& data = context.data;
-    for (Dataset* lookup : {data.qry_Inventory, data.dt_Location})
-        if (!lookup->isActive())
-            lookup->open();
-    if (!m_list->isActive())
-        m_list->open();
-    if (!editable()->isActive())
-        editable()->open();
+    openClosed({data.qry_Inventory, data.dt_Location, m_list, editable()});
 
     m_tabs->addTab(createMainPage(), QStringLiteral("Main"));
     m_tabs->addTab(createDetailPage(), QStringLiteral("Detail"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addWidget(m_tabs, 1);
+    layOutUnderToolBar(m_tabs);
 
     setEditWidgets({m_quantity, m_inOut, m_description, m_location, m_stockCode, m_newItem},
                    m_stockCode);
@@ -60,52 +53,21 @@ Tfrm_Inv_Adj::Tfrm_Inv_Adj(AppContext& context, QWidget* parent)
     keepLayout(m_grid);
 
     Dataset* adjustment = editable();
-    m_hooks << adjustment->addHook(DatasetEvent::AfterInsert, [&context](Dataset& row) {
-        startAdjustment(row, context.login.userName);
-    });
-    m_hooks << adjustment->addHook(DatasetEvent::BeforePost, &markAdjustmentDelivered);
-}
-
-Tfrm_Inv_Adj::~Tfrm_Inv_Adj()
-{
-    for (int hook : std::as_const(m_hooks))
-        editable()->removeHook(hook);
+    hookEditable(DatasetEvent::AfterInsert,
+                 [&context](Dataset& row) { startAdjustment(row, context.login.userName); });
+    hookEditable(DatasetEvent::BeforePost, &markAdjustmentDelivered);
 }
 
 bool Tfrm_Inv_Adj::checkRecord()
 {
-    const AdjustmentCheck check = checkAdjustment(*editable());
-    switch (check.field) {
-    case AdjustmentField::None:
-        return true;
-    case AdjustmentField::Item:
-        return refuse(check.warning, m_stockCode);
-    case AdjustmentField::Quantity:
-        return refuse(check.warning, m_quantity);
-    case AdjustmentField::Description:
-        return refuse(check.warning, m_description);
-    }
-    return true;
+    return refuseAt(checkAdjustment(*editable()), {{AdjustmentField::Item, m_stockCode},
+                                                   {AdjustmentField::Quantity, m_quantity},
+                                                   {AdjustmentField::Description, m_description}});
 }
 
 void Tfrm_Inv_Adj::normaliseRecord()
 {
     normaliseAdjustment(*editable());
-}
-
-QString Tfrm_Inv_Adj::createdDescription() const
-{
-    return adjustmentCreated;
-}
-
-QString Tfrm_Inv_Adj::editedDescription() const
-{
-    return adjustmentEdited;
-}
-
-QString Tfrm_Inv_Adj::deletedDescription() const
-{
-    return adjustmentDeleted;
 }
 
 // The transaction number; a new adjustment has none before it is posted, so its

@@ -19,7 +19,6 @@ class Tfrm_Inv_Adj : public RecordWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Inv_Adj(AppContext& context, QWidget* parent = nullptr);
-    ~Tfrm_Inv_Adj() override;
 
     QTabWidget* tabs() const { return m_tabs; }
     DataGrid* adjustmentList() const { return m_grid; }
@@ -44,9 +43,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override;
-    QString editedDescription() const override;
-    QString deletedDescription() const override;
     QString auditRecordText() const override;
     void showMainTab() override;
     void showEvent(QShowEvent* event) override;
@@ -68,7 +64,6 @@ private:
     QLineEdit* m_itemDescription = nullptr;
     QToolButton* m_newItem = nullptr;
     QString m_shownCount;
-    QList<int> m_hooks;
 };
 
 } // namespace kestrin

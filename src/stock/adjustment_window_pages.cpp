@@ -4,7 +4,7 @@
 
 #include "adjustment_rules.h"
 #include "key_drop_down_binding.h"
-#include "required_fields.h"
+#include "masters/field_rows.h"
 #include "stock_windows_registration.h"
 
 #include "data/data_access.h"
@@ -159,7 +159,7 @@ QWidget* Tfrm_Inv_Adj::createDetailPage()
     // The drop-down's own box carries the mark: the frame goes round the text, not the arrow.
     for (QWidget* w : {static_cast<QWidget*>(m_quantity), static_cast<QWidget*>(m_description),
                        static_cast<QWidget*>(m_stockCode->lineEdit())})
-        stock::markRequired(w);
+        form::markRequired(w, form::RequiredLook::Bordered);
 
     const auto addRow = [](QFormLayout* form, QWidget* owner, const QString& text, QWidget* editor,
                            QWidget* field, int width) {
@@ -194,7 +194,7 @@ QWidget* Tfrm_Inv_Adj::createDetailPage()
     for (QGroupBox* group : {movement, inventory})
         group->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     auto* legend = new QHBoxLayout;
-    legend->addWidget(stock::requiredFieldsLegend(page));
+    legend->addWidget(form::requiredLegend(page, form::RequiredLook::Bordered));
     legend->addStretch();
 
     auto* layout = new QVBoxLayout(page);

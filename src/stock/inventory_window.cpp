@@ -39,6 +39,7 @@ Tfrm_Inventory::Tfrm_Inventory(AppContext& context, QWidget* parent)
       m_movements(new Dataset(QStringLiteral("qry_Inv_Trans_Item"), this)),
       m_tabs(new QTabWidget(this))
 {
+    setAuditPhrases(phrasesFor(QStringLiteral("inventory")));
     label(m_list, {{"STOCK_CODE", "Stock Code"},
                    {"DESCRIPTION", "Description"},
                    {"COST_PRICE", "Cost Price"},
@@ -66,17 +67,12 @@ Tfrm_Inventory::Tfrm_Inventory(AppContext& context, QWidget* parent)
         context.data.qry_Inventory->open();
         m_list->open();
     }
-    if (!m_movements->isActive())
-        m_movements->open();
-    if (!editable()->isActive())
-        editable()->open();
+    openClosed({m_movements, editable()});
 
     m_tabs->addTab(createMainPage(), QStringLiteral("Main"));
     m_tabs->addTab(createDetailPage(), QStringLiteral("Detail"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addWidget(m_tabs, 1);
+    layOutUnderToolBar(m_tabs);
 
     setEditWidgets({m_stockCode, m_description, m_costPrice, m_sellingPrice, m_type}, m_stockCode);
     setList(m_items, m_list);
@@ -88,20 +84,11 @@ Tfrm_Inventory::~Tfrm_Inventory() = default;
 
 bool Tfrm_Inventory::checkRecord()
 {
-    const RecordCheck check = checkInventoryItem(*editable());
-    switch (check.field) {
-    case InventoryField::None:
-        return true;
-    case InventoryField::StockCode:
-        return refuse(check.warning, m_stockCode);
-    case InventoryField::Description:
-        return refuse(check.warning, m_description);
-    case InventoryField::CostPrice:
-        return refuse(check.warning, m_costPrice);
-    case InventoryField::SellingPrice:
-        return refuse(check.warning, m_sellingPrice);
-    }
-    return true;
+    return refuseAt(checkInventoryItem(*editable()),
+                    {{InventoryField::StockCode, m_stockCode},
+                     {InventoryField::Description, m_description},
+                     {InventoryField::CostPrice, m_costPrice},
+                     {InventoryField::SellingPrice, m_sellingPrice}});
 }
 
 void Tfrm_Inventory::normaliseRecord()
@@ -116,12 +103,8 @@ QString Tfrm_Inventory::auditRecordText() const
 
 bool Tfrm_Inventory::referenceCheck()
 {
-    const QString message = inventoryReferenceMessage(
-        context().data, editable()->field(QStringLiteral("INVENTORY_ID")).value());
-    if (message.isEmpty())
-        return true;
-    context().messages.information(message);
-    return false;
+    return allowUnlessReferenced(inventoryReferenceMessage(
+        context().data, editable()->field(QStringLiteral("INVENTORY_ID")).value()));
 }
 
 // An item that movements still use has a refusal of its own; any other error keeps the

@@ -35,9 +35,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override { return QStringLiteral("created inventory"); }
-    QString editedDescription() const override { return QStringLiteral("edited inventory"); }
-    QString deletedDescription() const override { return QStringLiteral("deleted inventory"); }
     QString auditRecordText() const override;
     bool referenceCheck() override;
     bool removeRecord(const QString& recordText) override;

@@ -1,11 +1,12 @@
 // The widgets of the inventory window: the list page and the item's detail page.
 #include "inventory_window.h"
 
-#include "required_fields.h"
+#include "masters/field_rows.h"
 
 #include "dataset/dataset.h"
 #include "dataset_widgets/field_binding.h"
 #include "grid/data_grid.h"
+#include "platform/window_action.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -85,9 +86,8 @@ QWidget* Tfrm_Inventory::createMainPage()
     lists->setStretchFactor(1, 2);
 
     // Export lives in the list's pop-up menu here, not in the search group.
-    act_Export = new QAction(QStringLiteral("&Export"), this);
-    act_Export->setObjectName(QStringLiteral("act_Export"));
-    act_Export->setToolTip(QStringLiteral("Export the records"));
+    act_Export = addWindowAction(this, QStringLiteral("act_Export"), QStringLiteral("&Export"),
+                                 QStringLiteral("Export the records"));
     connectExport(act_Export, m_list, QStringLiteral("Inventory"));
     m_items->view()->setContextMenuPolicy(Qt::ActionsContextMenu);
     m_items->view()->addAction(act_Export);
@@ -133,7 +133,7 @@ QWidget* Tfrm_Inventory::createDetailPage()
                        static_cast<QWidget*>(m_quantityOnHand), static_cast<QWidget*>(m_type)})
         new FieldBinding(item, w->objectName(), w, this);
     for (QWidget* w : {m_stockCode, m_description, m_costPrice, m_sellingPrice})
-        stock::markRequired(w);
+        form::markRequired(w, form::RequiredLook::Bordered);
 
     auto* group = new QGroupBox(QStringLiteral("Inventory Item"), page);
     auto* form = new QFormLayout(group);
@@ -154,7 +154,7 @@ QWidget* Tfrm_Inventory::createDetailPage()
     addRow(QStringLiteral("Type"), m_type, 200);
 
     auto* legend = new QHBoxLayout;
-    legend->addWidget(stock::requiredFieldsLegend(page));
+    legend->addWidget(form::requiredLegend(page, form::RequiredLook::Bordered));
     legend->addStretch();
 
     auto* layout = new QVBoxLayout(page);

@@ -15,7 +15,6 @@ class Tfrm_Location : public RecordWindow {
     Q_OBJECT
 public:
     explicit Tfrm_Location(AppContext& context, QWidget* parent = nullptr);
-    ~Tfrm_Location() override;
 
     DataGrid* list() const { return m_grid; }
     QLineEdit* locationEdit() const { return m_location; }
@@ -25,9 +24,6 @@ public:
 protected:
     bool checkRecord() override;
     void normaliseRecord() override;
-    QString createdDescription() const override;
-    QString editedDescription() const override;
-    QString deletedDescription() const override;
     QString auditRecordText() const override;
 
 private:
@@ -35,7 +31,6 @@ private:
     QComboBox* m_employee;
     QCheckBox* m_default;
     DataGrid* m_grid;
-    QList<int> m_hooks;
 };
 
 } // namespace kestrin

@@ -60,17 +60,10 @@ Tfrm_Purchases::Tfrm_Purchases(AppContext& context, QWidget* parent)
       m_rules(std::make_unique<PurchaseRules>(context)),
       m_list(ownListQuery(context.data.qry_Purchase)), m_tabs(new QTabWidget(this))
 {
+    setAuditPhrases({purchaseCreated, purchaseEdited, purchaseDeleted});
     DataAccess& data = context.data;
-    for (Dataset* dataset :
-         {data.qry_Purchase, data.qry_Supplier, data.qry_Inventory, data.dt_Location})
-        if (!dataset->isActive())
-            dataset->open();
-    if (!m_list->isActive())
-        m_list->open();
-    if (!editable()->isActive())
-        editable()->open();
-    if (!data.dt_Purchase_Inventory->isActive())
-        data.dt_Purchase_Inventory->open();
+    openClosed({data.qry_Purchase, data.qry_Supplier, data.qry_Inventory, data.dt_Location, m_list,
+                editable(), data.dt_Purchase_Inventory});
 
     // Save, Cancel and Delete go their own way: lines are stored before the header.
     replaceCommand(act_Save, &Tfrm_Purchases::savePurchase);
@@ -100,9 +93,7 @@ Tfrm_Purchases::Tfrm_Purchases(AppContext& context, QWidget* parent)
     m_tabs->addTab(createDetailPage(), QStringLiteral("Detail"));
     m_tabs->addTab(createNotesPage(), QStringLiteral("Notes"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(toolBar());
-    layout->addWidget(m_tabs, 1);
+    layOutUnderToolBar(m_tabs);
 
     setEditWidgets(QList<QWidget*>{m_date, m_supplier, m_supplierButton, m_invoiceNo, m_jobCardNo,
                                    m_lines, m_notes},
@@ -114,13 +105,12 @@ Tfrm_Purchases::Tfrm_Purchases(AppContext& context, QWidget* parent)
 
     for (DatasetEvent event : {DatasetEvent::AfterOpen, DatasetEvent::AfterScroll,
                                DatasetEvent::AfterPost, DatasetEvent::AfterCancel})
-        m_hooks << editable()->addHook(event, [this](Dataset&) {
+        hookEditable(event, [this](Dataset&) {
             showSupplierValues();
             showCost();
         });
     // A purchase stored by its first line is still a new one until it is saved.
-    m_hooks << editable()->addHook(DatasetEvent::AfterInsert,
-                                   [this](Dataset&) { m_creating = true; });
+    hookEditable(DatasetEvent::AfterInsert, [this](Dataset&) { m_creating = true; });
     connect(editable(), &Dataset::fieldChanged, this, [this](Field* field) {
         if (field->name() == QLatin1String("SUPPLIER_ID"))
             showSupplierValues();
@@ -137,8 +127,6 @@ Tfrm_Purchases::~Tfrm_Purchases()
 {
     // The base class hands the record back to the shared list, which moves it once more.
     disconnect(editable(), nullptr, this, nullptr);
-    for (int hook : std::as_const(m_hooks))
-        editable()->removeHook(hook);
 }
 
 void Tfrm_Purchases::replaceCommand(QAction* action, void (Tfrm_Purchases::*flow)())
@@ -146,21 +134,6 @@ void Tfrm_Purchases::replaceCommand(QAction* action, void (Tfrm_Purchases::*flow
     disconnect(action, &QAction::triggered, this, nullptr);
     connect(action, &QAction::triggered, this,
             [this, flow] { runCommand(context().messages, [this, flow] { (this->*flow)(); }); });
-}
-
-QString Tfrm_Purchases::createdDescription() const
-{
-    return purchaseCreated;
-}
-
-QString Tfrm_Purchases::editedDescription() const
-{
-    return purchaseEdited;
-}
-
-QString Tfrm_Purchases::deletedDescription() const
-{
-    return purchaseDeleted;
 }
 
 QString Tfrm_Purchases::auditRecordText() const

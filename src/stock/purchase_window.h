@@ -60,9 +60,6 @@ public:
     void refreshList() override;
 
 protected:
-    QString createdDescription() const override;
-    QString editedDescription() const override;
-    QString deletedDescription() const override;
     QString auditRecordText() const override;
     void showMainTab() override;
     void showEvent(QShowEvent* event) override;
@@ -96,7 +93,6 @@ private:
     QLineEdit* m_costIncl = nullptr;
     QList<QLineEdit*> m_supplierValues;
     QPlainTextEdit* m_notes = nullptr;
-    QList<int> m_hooks;
     bool m_creating = false;
 };
 
