@@ -247,10 +247,9 @@ private slots:
         QFETCH(QString, message);
         test::TestDatabase database;
         Session s(database.params());
-        s.connection.executeImmediate(
-            s.transaction, "CREATE TABLE TEST_VISIT (VISIT_ID INTEGER NOT NULL PRIMARY KEY, "
-                           "CITY_ID INTEGER, CONSTRAINT FK_TEST_VISIT_CITY FOREIGN KEY (CITY_ID) "
-                           "REFERENCES TBL_CITY (CITY_ID))");
+        s.query.execute("CREATE TABLE TEST_VISIT (VISIT_ID INTEGER NOT NULL PRIMARY KEY, "
+                        "CITY_ID INTEGER, CONSTRAINT FK_TEST_VISIT_CITY FOREIGN KEY (CITY_ID) "
+                        "REFERENCES TBL_CITY (CITY_ID))");
         s.transaction.commitRetaining();
         s.query.execute("INSERT INTO TBL_CITY (CITY_ID, CITY) VALUES (1, 'George')");
         s.query.execute("INSERT INTO TEST_VISIT (VISIT_ID, CITY_ID) VALUES (1, 1)");
