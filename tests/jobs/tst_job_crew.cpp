@@ -8,7 +8,6 @@
 #include <QTest>
 
 using namespace kestrin;
-using test::run;
 
 class TestJobCrew : public QObject {
     Q_OBJECT

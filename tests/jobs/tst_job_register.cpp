@@ -31,7 +31,6 @@
 #include <QTreeView>
 
 using namespace kestrin;
-using test::run;
 
 namespace {
 
