@@ -1,8 +1,8 @@
 #include "database_clearing.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "database/database_error.h"
-#include "database/statement.h"
 #include "shell/app_context.h"
 #include "shell/audit_writer.h"
 #include "shell/database_helpers.h"
@@ -14,10 +14,7 @@ namespace {
 bool hasRows(DataAccess& data, const QString& table)
 {
     try {
-        db::Statement s(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT FIRST 1 1 FROM ") + table);
-        s.open();
-        return s.fetch();
+        return queryIn(data).row(QStringLiteral("SELECT FIRST 1 1 FROM ") + table).has_value();
     } catch (const db::DatabaseError&) {
         // A table we cannot even read is not known to be empty.
         return true;

@@ -1,7 +1,7 @@
 #include "number_reset.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 
 namespace kestrin {
 
@@ -35,23 +35,19 @@ QString nameOf(NumberSequence sequence)
 
 QStringList issuedDocumentNumbers(DataAccess& data, const QString& docType)
 {
-    db::Statement s(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral("SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE DOC_TYPE = :DOC_TYPE"));
-    s.setParam(QStringLiteral("DOC_TYPE"), docType);
-    s.open();
     QStringList numbers;
-    while (s.fetch())
-        numbers << s.value(0).toString();
+    for (const QVariant& number : queryIn(data).column(
+             QStringLiteral("SELECT INVOICE_NO FROM TBL_JOB_CARD WHERE DOC_TYPE = :DOC_TYPE"),
+             {{QStringLiteral("DOC_TYPE"), docType}}))
+        numbers << number.toString();
     return numbers;
 }
 
 qint64 highestJobNumber(DataAccess& data)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT MAX(JOB_CARD_ID) FROM TBL_JOB_CARD"));
-    s.open();
-    return s.fetch() ? s.value(0).toLongLong() : 0;
+    return queryIn(data)
+        .scalar<qint64>(QStringLiteral("SELECT MAX(JOB_CARD_ID) FROM TBL_JOB_CARD"))
+        .value_or(0);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "settings_row_guard.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "database/blob_value.h"
-#include "database/statement.h"
 #include "dataset/dataset.h"
 
 namespace kestrin {
@@ -47,15 +47,14 @@ void SettingsRowGuard::checkUnchanged(DataAccess& data) const
 {
     if (m_columns.isEmpty())
         return;
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) +
-                        QStringLiteral(" FROM TBL_SETTINGS WHERE SETTINGS_ID = :KEY WITH LOCK"));
-    s.setParam(QStringLiteral("KEY"), m_key);
-    s.open();
-    if (!s.fetch())
+    const std::optional<db::Row> row = queryIn(data).row(
+        QStringLiteral("SELECT ") + m_columns.join(QStringLiteral(", ")) +
+            QStringLiteral(" FROM TBL_SETTINGS WHERE SETTINGS_ID = :KEY WITH LOCK"),
+        {{QStringLiteral("KEY"), m_key}});
+    if (!row)
         throw SettingsChangedError();
     for (int i = 0; i < m_columns.size(); ++i)
-        if (comparable(s.value(i)) != m_values.at(i))
+        if (comparable(row->value(i)) != m_values.at(i))
             throw SettingsChangedError();
 }
 

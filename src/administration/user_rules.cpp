@@ -1,7 +1,7 @@
 #include "user_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "shell/text_helpers.h"
 
 namespace kestrin {
@@ -25,15 +25,11 @@ QString storedUserName(const QString& typed, const QString& previous, bool inser
 
 int otherAdminCount(DataAccess& data, int userId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT COUNT(*) FROM TBL_USER "
-                                       "WHERE USER_TYPE = :type AND USER_ID <> :id"));
-    query.setParam(QStringLiteral("type"), adminUserType);
-    query.setParam(QStringLiteral("id"), userId);
-    query.open();
-    const int count = query.fetch() ? query.value(0).toInt() : 0;
-    query.close();
-    return count;
+    return queryIn(data)
+        .scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_USER "
+                                    "WHERE USER_TYPE = :type AND USER_ID <> :id"),
+                     {{QStringLiteral("type"), adminUserType}, {QStringLiteral("id"), userId}})
+        .value_or(0);
 }
 
 } // namespace kestrin

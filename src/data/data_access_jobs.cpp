@@ -1,6 +1,7 @@
 // Job cards: the job list, the job record, the calendar, the crew and the pictures.
 // The job's stock lines are movements and live with the other movements (stock file).
 #include "data_access.h"
+#include "data_writes.h"
 
 #include "job_money.h"
 
@@ -196,15 +197,8 @@ void DataAccess::setUpJobs()
     dt_Job_Card->setSql(jobRecord +
                         QStringList{u"WHERE TBL_JOB_CARD.JOB_CARD_ID = :JOB_CARD_ID"_s});
     dt_Job_Card->setMaster(qry_Job_Card);
-    const Writes jobCardWrites{.insertProcedure = u"TBL_JOB_CARD_I"_s,
-                               .modifyProcedure = u"TBL_JOB_CARD_U"_s,
-                               .params = storedParams,
-                               .insertTakesKey = true,
-                               .table = u"TBL_JOB_CARD"_s,
-                               .key = u"JOB_CARD_ID"_s,
-                               .refreshFrom = jobRecord,
-                               .refreshKey = u"TBL_JOB_CARD.JOB_CARD_ID"_s};
-    setWrites(dt_Job_Card, jobCardWrites);
+    setWrites(dt_Job_Card, keyFirstJoined(tableWrites<Writes>(u"TBL_JOB_CARD"_s, u"JOB_CARD_ID"_s,
+                                                              storedParams, jobRecord)));
     dt_Job_Card->setRefreshAfterPost(true);
     dt_Job_Card->setFiltered(true);
 
@@ -276,14 +270,8 @@ void DataAccess::setUpJobs()
     dt_Job_Card_Employee->setMaster(dt_Job_Card);
     // The insert procedure draws the key itself when it arrives empty.
     setWrites(dt_Job_Card_Employee,
-              {.insertProcedure = u"TBL_JOB_CARD_EMPLOYEE_I"_s,
-               .modifyProcedure = u"TBL_JOB_CARD_EMPLOYEE_U"_s,
-               .params = crewColumns,
-               .insertTakesKey = true,
-               .table = u"TBL_JOB_CARD_EMPLOYEE"_s,
-               .key = u"JOB_CARD_EMPLOYEE_ID"_s,
-               .refreshFrom = crew,
-               .refreshKey = u"TBL_JOB_CARD_EMPLOYEE.JOB_CARD_EMPLOYEE_ID"_s});
+              keyFirstJoined(tableWrites<Writes>(u"TBL_JOB_CARD_EMPLOYEE"_s,
+                                                 u"JOB_CARD_EMPLOYEE_ID"_s, crewColumns, crew)));
     dt_Job_Card_Employee->setRefreshAfterPost(true);
     // Drawn here rather than by the procedure, so the stored row is found again by its key
     // (and a row deleted straight after its store really goes).

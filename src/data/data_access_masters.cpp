@@ -1,6 +1,7 @@
 // Lookup lists, users, settings, the audit trail, clients with their geysers and
 // jobs, insurers, employees and suppliers.
 #include "data_access.h"
+#include "data_writes.h"
 
 #include "job_money.h"
 
@@ -74,6 +75,12 @@ QStringList orderBy(const QStringList& select, const QString& order)
 
 void DataAccess::setUpMasters()
 {
+    // The record of a master list: the table's row under the list's current key.
+    const auto setUpRecord = [](Dataset* record, Dataset* list, const Writes& writes) {
+        record->setSql(byKey(writes.refreshFrom, writes.key));
+        record->setMaster(list);
+        setWrites(record, writes);
+    };
     struct Lookup {
         Dataset* dataset;
         QString table;
@@ -91,12 +98,9 @@ void DataAccess::setUpMasters()
         const QString key = lookup.column + u"_ID"_s;
         const QStringList select = selectFrom({key, lookup.column}, {lookup.table});
         lookup.dataset->setSql(orderBy(select, lookup.column));
-        setWrites(lookup.dataset, {.insertProcedure = u"ADD_"_s + lookup.column,
-                                   .modifyProcedure = u"UPDATE_"_s + lookup.column,
-                                   .params = {lookup.column},
-                                   .table = lookup.table,
-                                   .key = key,
-                                   .refreshFrom = select});
+        setWrites(lookup.dataset,
+                  procedureWrites<Writes>(u"ADD_"_s + lookup.column, u"UPDATE_"_s + lookup.column,
+                                          lookup.table, key, {lookup.column}, select));
         lookup.dataset->defineField(lookup.column).setLabel(lookup.label).setRequired(true);
     }
     dt_Advert->setRefreshAfterPost(true);
@@ -105,12 +109,9 @@ void DataAccess::setUpMasters()
     const QStringList users =
         selectFrom(names("USER_ID USER_NAME USER_PASSWORD USER_TYPE"), {u"TBL_USER"_s});
     dt_User->setSql(orderBy(users, u"USER_NAME"_s));
-    setWrites(dt_User, {.insertProcedure = u"ADD_USER"_s,
-                        .modifyProcedure = u"UPDATE_USER"_s,
-                        .params = names("USER_NAME USER_PASSWORD USER_TYPE"),
-                        .table = u"TBL_USER"_s,
-                        .key = u"USER_ID"_s,
-                        .refreshFrom = users});
+    setWrites(dt_User,
+              procedureWrites<Writes>(u"ADD_USER"_s, u"UPDATE_USER"_s, u"TBL_USER"_s, u"USER_ID"_s,
+                                      names("USER_NAME USER_PASSWORD USER_TYPE"), users));
     dt_User->defineField(u"USER_NAME"_s).setLabel(u"User Name"_s).setRequired(true);
     dt_User->defineField(u"USER_PASSWORD"_s).setLabel(u"Password"_s).setRequired(true);
     dt_User->defineField(u"USER_TYPE"_s).setLabel(u"User Type"_s).setRequired(true);
@@ -153,14 +154,9 @@ void DataAccess::setUpMasters()
     // Clients: the list, the one client selected in it, and that client's geysers and jobs
     const QStringList clients = selectFrom(
         names("CLIENT_ID") + names(clientColumns) + QStringList{fullName}, {u"TBL_CLIENT"_s});
-    dt_Client->setSql(byKey(clients, u"CLIENT_ID"_s));
-    dt_Client->setMaster(qry_Client);
-    setWrites(dt_Client, {.insertProcedure = u"ADD_CLIENT"_s,
-                          .modifyProcedure = u"UPDATE_CLIENT"_s,
-                          .params = names(clientColumns),
-                          .table = u"TBL_CLIENT"_s,
-                          .key = u"CLIENT_ID"_s,
-                          .refreshFrom = clients});
+    setUpRecord(dt_Client, qry_Client,
+                procedureWrites<Writes>(u"ADD_CLIENT"_s, u"UPDATE_CLIENT"_s, u"TBL_CLIENT"_s,
+                                        u"CLIENT_ID"_s, names(clientColumns), clients));
     QStringList listed = names("CLIENT_ID") + names(clientColumns);
     listed.removeAll(u"POSTAL_ADDRESS"_s); // the list leaves the BLOBs out
     listed.removeAll(u"NOTES"_s);
@@ -172,12 +168,8 @@ void DataAccess::setUpMasters()
     const QStringList geysers =
         selectFrom(names("GEYSER_ID") + names(geyserColumns), {u"TBL_GEYSER"_s});
     dt_Geyser->setSql(byKey(geysers, u"CLIENT_ID"_s));
-    setWrites(dt_Geyser, {.insertProcedure = u"TBL_GEYSER_I"_s,
-                          .modifyProcedure = u"TBL_GEYSER_U"_s,
-                          .params = names(geyserColumns),
-                          .table = u"TBL_GEYSER"_s,
-                          .key = u"GEYSER_ID"_s,
-                          .refreshFrom = geysers});
+    setWrites(dt_Geyser,
+              tableWrites<Writes>(u"TBL_GEYSER"_s, u"GEYSER_ID"_s, names(geyserColumns), geysers));
     dt_Geyser->setRefreshAfterPost(true);
     dt_Geyser->defineField(u"GEYSER"_s).setLabel(u"Geyser Serial"_s).setRequired(true);
     dt_Geyser->addHook(DatasetEvent::BeforePost, [this](Dataset& geyser) {
@@ -243,14 +235,9 @@ void DataAccess::setUpMasters()
     // Insurers
     const QStringList insurers =
         selectFrom(names("INSURER_ID") + names(insurerColumns), {u"TBL_INSURER"_s});
-    dt_Insurer->setSql(byKey(insurers, u"INSURER_ID"_s));
-    dt_Insurer->setMaster(qry_Insurer);
-    setWrites(dt_Insurer, {.insertProcedure = u"TBL_INSURER_I"_s,
-                           .modifyProcedure = u"TBL_INSURER_U"_s,
-                           .params = names(insurerColumns),
-                           .table = u"TBL_INSURER"_s,
-                           .key = u"INSURER_ID"_s,
-                           .refreshFrom = insurers});
+    setUpRecord(
+        dt_Insurer, qry_Insurer,
+        tableWrites<Writes>(u"TBL_INSURER"_s, u"INSURER_ID"_s, names(insurerColumns), insurers));
     dt_Insurer->defineField(u"COMPANY"_s).setLabel(u"Company"_s).setRequired(true);
     maskPhones(dt_Insurer, {u"TELEPHONE"_s, u"FAX"_s}, {u"CELL"_s});
     qry_Insurer->setSql(orderBy(
@@ -262,28 +249,18 @@ void DataAccess::setUpMasters()
     const QStringList employees =
         selectFrom(names("EMPLOYEE_ID") + names(employeeColumns) + QStringList{employeeFullName},
                    {u"TBL_EMPLOYEE"_s});
-    dt_Employee->setSql(byKey(employees, u"EMPLOYEE_ID"_s));
-    dt_Employee->setMaster(qry_Employee);
-    setWrites(dt_Employee, {.insertProcedure = u"ADD_EMPLOYEE"_s,
-                            .modifyProcedure = u"UPDATE_EMPLOYEE"_s,
-                            .params = names(employeeColumns),
-                            .table = u"TBL_EMPLOYEE"_s,
-                            .key = u"EMPLOYEE_ID"_s,
-                            .refreshFrom = employees});
+    setUpRecord(dt_Employee, qry_Employee,
+                procedureWrites<Writes>(u"ADD_EMPLOYEE"_s, u"UPDATE_EMPLOYEE"_s, u"TBL_EMPLOYEE"_s,
+                                        u"EMPLOYEE_ID"_s, names(employeeColumns), employees));
     maskPhones(dt_Employee, {u"TELEPHONE_HOME"_s, u"TELEPHONE_WORK"_s, u"FAX"_s}, {u"CELL"_s});
     qry_Employee->setSql(orderBy(employees, u"SURNAME"_s));
 
     // Suppliers
     const QStringList suppliers =
         selectFrom(names("SUPPLIER_ID") + names(supplierColumns), {u"TBL_SUPPLIER"_s});
-    dt_Supplier->setSql(byKey(suppliers, u"SUPPLIER_ID"_s));
-    dt_Supplier->setMaster(qry_Supplier);
-    setWrites(dt_Supplier, {.insertProcedure = u"TBL_SUPPLIER_I"_s,
-                            .modifyProcedure = u"TBL_SUPPLIER_U"_s,
-                            .params = names(supplierColumns),
-                            .table = u"TBL_SUPPLIER"_s,
-                            .key = u"SUPPLIER_ID"_s,
-                            .refreshFrom = suppliers});
+    setUpRecord(dt_Supplier, qry_Supplier,
+                tableWrites<Writes>(u"TBL_SUPPLIER"_s, u"SUPPLIER_ID"_s, names(supplierColumns),
+                                    suppliers));
     dt_Supplier->setDeleteSql(procedureCall(u"TBL_SUPPLIER_D"_s, {u"OLD_SUPPLIER_ID"_s}));
     dt_Supplier->setRefreshAfterPost(true);
     qry_Supplier->setSql(suppliers);

@@ -1,6 +1,7 @@
 // Stock: items, locations, stock movements (adjustments, purchase lines and the job
 // card's lines are all movements), purchases and returns.
 #include "data_access.h"
+#include "data_writes.h"
 #include "stock_refresh.h"
 
 #include "jobs/rules/job_pricing.h"
@@ -96,12 +97,9 @@ void DataAccess::setUpStock()
     const QStringList locations =
         selectFrom(names("LOCATION_ID EMPLOYEE_ID LOCATION DEFAULT_LOCATION"), {u"TBL_LOCATION"_s});
     dt_Location->setSql(locations);
-    setWrites(dt_Location, {.insertProcedure = u"TBL_LOCATION_I"_s,
-                            .modifyProcedure = u"TBL_LOCATION_U"_s,
-                            .params = names("EMPLOYEE_ID LOCATION DEFAULT_LOCATION"),
-                            .table = u"TBL_LOCATION"_s,
-                            .key = u"LOCATION_ID"_s,
-                            .refreshFrom = locations});
+    setWrites(dt_Location,
+              tableWrites<Writes>(u"TBL_LOCATION"_s, u"LOCATION_ID"_s,
+                                  names("EMPLOYEE_ID LOCATION DEFAULT_LOCATION"), locations));
     dt_Location->setRefreshAfterPost(true);
     for (DatasetEvent event : {DatasetEvent::AfterPost, DatasetEvent::AfterDelete})
         dt_Location->addHook(event, [this](Dataset&) { refreshStockOnHandLists(*this); });
@@ -115,23 +113,17 @@ void DataAccess::setUpStock()
     const QStringList locInv = selectFrom(
         names("LOC_INV_ID LOCATION_ID INVENTORY_ID QUANTITY_ON_HAND"), {u"TBL_LOC_INV"_s});
     dt_Loc_Inv->setSql(locInv);
-    setWrites(dt_Loc_Inv, {.insertProcedure = u"TBL_LOC_INV_I"_s,
-                           .modifyProcedure = u"TBL_LOC_INV_U"_s,
-                           .params = names("LOCATION_ID INVENTORY_ID QUANTITY_ON_HAND"),
-                           .table = u"TBL_LOC_INV"_s,
-                           .key = u"LOC_INV_ID"_s,
-                           .refreshFrom = locInv});
+    setWrites(dt_Loc_Inv,
+              tableWrites<Writes>(u"TBL_LOC_INV"_s, u"LOC_INV_ID"_s,
+                                  names("LOCATION_ID INVENTORY_ID QUANTITY_ON_HAND"), locInv));
     dt_Loc_Inv->setRefreshAfterPost(true);
 
     // Movements. All of them write through the same two procedures.
     const auto movementWrites = [](const QStringList& refreshFrom, const QString& refreshKey) {
-        return Writes{.insertProcedure = u"TBL_INV_TRANS_I"_s,
-                      .modifyProcedure = u"TBL_INV_TRANS_U"_s,
-                      .params = names(movementColumns),
-                      .table = u"TBL_INV_TRANS"_s,
-                      .key = u"INV_TRANS_ID"_s,
-                      .refreshFrom = refreshFrom,
-                      .refreshKey = refreshKey};
+        Writes writes = tableWrites<Writes>(u"TBL_INV_TRANS"_s, u"INV_TRANS_ID"_s,
+                                            names(movementColumns), refreshFrom);
+        writes.refreshKey = refreshKey;
+        return writes;
     };
     const QStringList movementTable =
         qualified(u"TBL_INV_TRANS"_s, names("INV_TRANS_ID") + names(movementColumns));

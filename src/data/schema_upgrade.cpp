@@ -1,6 +1,6 @@
 #include "schema_upgrade.h"
 
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 
 #include <QVariantMap>
@@ -14,32 +14,22 @@ namespace {
 bool anyRow(db::Connection& connection, db::Transaction& transaction, const QString& sql,
             const QVariantMap& params)
 {
-    db::Statement statement(connection, transaction, sql);
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        statement.setParam(it.key(), it.value());
-    statement.open();
-    const bool found = statement.fetch();
-    statement.close();
-    return found;
+    return db::Query(connection, transaction).row(sql, params).has_value();
 }
 
 void recordVersion(db::Connection& connection, int version)
 {
     db::Transaction transaction(connection);
     transaction.start();
-    db::Statement update(connection, transaction,
-                         QStringLiteral("UPDATE TBL_SCHEMA_VERSION SET SCHEMA_VERSION = :VERSION"));
-    update.setParam(QStringLiteral("VERSION"), version);
-    update.execute();
+    const db::Query query(connection, transaction);
+    const db::Params params{{QStringLiteral("VERSION"), version}};
+    query.execute(QStringLiteral("UPDATE TBL_SCHEMA_VERSION SET SCHEMA_VERSION = :VERSION"),
+                  params);
     // The first step makes the table; its row comes with the first version recorded.
-    if (!anyRow(connection, transaction,
-                QStringLiteral("SELECT 1 FROM TBL_SCHEMA_VERSION"), {})) {
-        db::Statement insert(connection, transaction,
-                             QStringLiteral("INSERT INTO TBL_SCHEMA_VERSION (SCHEMA_VERSION) "
-                                            "VALUES (:VERSION)"));
-        insert.setParam(QStringLiteral("VERSION"), version);
-        insert.execute();
-    }
+    if (!anyRow(connection, transaction, QStringLiteral("SELECT 1 FROM TBL_SCHEMA_VERSION"), {}))
+        query.execute(QStringLiteral("INSERT INTO TBL_SCHEMA_VERSION (SCHEMA_VERSION) "
+                                     "VALUES (:VERSION)"),
+                      params);
     transaction.commit();
 }
 
@@ -84,12 +74,10 @@ int schemaVersion(db::Connection& connection)
                                  "card table");
     int version = 1;
     if (tableExists(connection, transaction, QStringLiteral("TBL_SCHEMA_VERSION"))) {
-        db::Statement statement(connection, transaction,
-                                QStringLiteral("SELECT MAX(SCHEMA_VERSION) FROM TBL_SCHEMA_VERSION"));
-        statement.open();
-        if (statement.fetch() && !statement.value(0).isNull())
-            version = statement.value(0).toInt();
-        statement.close();
+        version =
+            db::Query(connection, transaction)
+                .scalar<int>(QStringLiteral("SELECT MAX(SCHEMA_VERSION) FROM TBL_SCHEMA_VERSION"))
+                .value_or(version);
     }
     transaction.commit();
     return version;

@@ -25,11 +25,15 @@ ErrorKind kindOf(const std::vector<std::intptr_t>& codes)
         case isc_lock_conflict:
         case isc_update_conflict:
         case isc_deadlock:
+        case isc_lock_timeout:
+        case isc_concurrent_transaction:
             return ErrorKind::LockConflict;
         case isc_unique_key_violation:
         case isc_no_dup:
             return ErrorKind::UniqueKey;
         case isc_foreign_key:
+        case isc_foreign_key_target_doesnt_exist:
+        case isc_foreign_key_references_present:
             return ErrorKind::ForeignKey;
         case isc_convert_error:
             return ErrorKind::Conversion;

@@ -1,12 +1,11 @@
 #include "calendar_booking.h"
 
 #include "job_crew.h"
-#include "job_queries.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/job_money.h"
 #include "database/database_error.h"
-#include "database/statement.h"
 
 namespace kestrin {
 
@@ -18,84 +17,81 @@ QVariant moment(const QDateTime& value)
 }
 
 // An UPDATE ... RETURNING gives null when no row matched.
-bool updated(db::Statement& statement)
+bool updated(DataAccess& data, const QString& sql, const db::Params& params)
 {
-    statement.execute();
-    return !statement.value(0).isNull();
+    return !queryIn(data).value(sql, params).isNull();
 }
 
 void writeBooking(DataAccess& data, const CalendarChange& change)
 {
-    db::Statement booking(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral(
-            "UPDATE TBL_JOB_CARD SET\n"
-            "  BOOKED_TIME = :BOOKED_TIME,\n"
-            "  BOOKED_DATE = :BOOKED_DATE,\n"
-            "  ESTIMATED_TIME_FINISH = :ESTIMATED_TIME_FINISH,\n"
-            "  REMINDER_DATE = NULL,\n"
-            "  EMPLOYEE_ID = :EMPLOYEE_ID\n"
-            "WHERE JOB_CARD_ID = :JOB_CARD_ID\n"
-            "  AND COMPLETED = 'No' AND CANCELLED = 'No'\n"
-            "  AND BOOKED_TIME IS NOT DISTINCT FROM :OLD_BOOKED_TIME\n"
-            "  AND ESTIMATED_TIME_FINISH IS NOT DISTINCT FROM :OLD_ESTIMATED_TIME_FINISH\n"
-            "RETURNING JOB_CARD_ID"));
-    booking.setParam(QStringLiteral("BOOKED_TIME"), moment(change.start));
-    booking.setParam(QStringLiteral("BOOKED_DATE"),
-                     change.start.isValid() ? QVariant(change.start.date()) : QVariant());
-    booking.setParam(QStringLiteral("ESTIMATED_TIME_FINISH"), moment(change.finish));
-    booking.setParam(QStringLiteral("EMPLOYEE_ID"), change.toEmployee);
-    booking.setParam(QStringLiteral("JOB_CARD_ID"), change.jobId);
-    booking.setParam(QStringLiteral("OLD_BOOKED_TIME"), moment(change.oldStart));
-    booking.setParam(QStringLiteral("OLD_ESTIMATED_TIME_FINISH"), moment(change.oldFinish));
-    if (!updated(booking))
+    const QString booking = QStringLiteral(
+        "UPDATE TBL_JOB_CARD SET\n"
+        "  BOOKED_TIME = :BOOKED_TIME,\n"
+        "  BOOKED_DATE = :BOOKED_DATE,\n"
+        "  ESTIMATED_TIME_FINISH = :ESTIMATED_TIME_FINISH,\n"
+        "  REMINDER_DATE = NULL,\n"
+        "  EMPLOYEE_ID = :EMPLOYEE_ID\n"
+        "WHERE JOB_CARD_ID = :JOB_CARD_ID\n"
+        "  AND COMPLETED = 'No' AND CANCELLED = 'No'\n"
+        "  AND BOOKED_TIME IS NOT DISTINCT FROM :OLD_BOOKED_TIME\n"
+        "  AND ESTIMATED_TIME_FINISH IS NOT DISTINCT FROM :OLD_ESTIMATED_TIME_FINISH\n"
+        "RETURNING JOB_CARD_ID");
+    const db::Params params{
+        {QStringLiteral("BOOKED_TIME"), moment(change.start)},
+        {QStringLiteral("BOOKED_DATE"),
+         change.start.isValid() ? QVariant(change.start.date()) : QVariant()},
+        {QStringLiteral("ESTIMATED_TIME_FINISH"), moment(change.finish)},
+        {QStringLiteral("EMPLOYEE_ID"), change.toEmployee},
+        {QStringLiteral("JOB_CARD_ID"), change.jobId},
+        {QStringLiteral("OLD_BOOKED_TIME"), moment(change.oldStart)},
+        {QStringLiteral("OLD_ESTIMATED_TIME_FINISH"), moment(change.oldFinish)}};
+    if (!updated(data, booking, params))
         throw CalendarChangeRefused(calendarChangedElsewhereText);
 }
 
 QString employeeName(DataAccess& data, int employeeId)
 {
-    return firstValue(data,
-                      QStringLiteral("SELECT TRIM(COALESCE(NAME, '') || ' ' || "
-                                     "COALESCE(SURNAME, '')) FROM TBL_EMPLOYEE "
-                                     "WHERE EMPLOYEE_ID = :EMPLOYEE_ID"),
-                      {{"EMPLOYEE_ID", employeeId}})
+    return queryIn(data)
+        .value(QStringLiteral("SELECT TRIM(COALESCE(NAME, '') || ' ' || "
+                              "COALESCE(SURNAME, '')) FROM TBL_EMPLOYEE "
+                              "WHERE EMPLOYEE_ID = :EMPLOYEE_ID"),
+               {{QStringLiteral("EMPLOYEE_ID"), employeeId}})
         .toString();
 }
 
 void moveCrewRow(DataAccess& data, const CalendarChange& change)
 {
+    const db::Query query = queryIn(data);
     const int already =
-        firstValue(
-            data,
-            QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE\n"
-                           "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = :EMPLOYEE_ID"),
-            {{"JOB_CARD_ID", change.jobId}, {"EMPLOYEE_ID", change.toEmployee}})
-            .toInt();
+        query
+            .scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD_EMPLOYEE\n"
+                                        "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = "
+                                        ":EMPLOYEE_ID"),
+                         {{QStringLiteral("JOB_CARD_ID"), change.jobId},
+                          {QStringLiteral("EMPLOYEE_ID"), change.toEmployee}})
+            .value_or(0);
     if (already > 0)
         throw CalendarChangeRefused(
             calendarAlreadyAssignedText.arg(employeeName(data, change.toEmployee)));
 
-    db::Statement crew(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral("UPDATE TBL_JOB_CARD_EMPLOYEE SET EMPLOYEE_ID = :TO_EMPLOYEE\n"
-                       "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = "
-                       ":FROM_EMPLOYEE\n"
-                       "ROWS 1\n"
-                       "RETURNING JOB_CARD_EMPLOYEE_ID"));
-    crew.setParam(QStringLiteral("TO_EMPLOYEE"), change.toEmployee);
-    crew.setParam(QStringLiteral("JOB_CARD_ID"), change.jobId);
-    crew.setParam(QStringLiteral("FROM_EMPLOYEE"), change.fromEmployee);
-    if (!updated(crew))
+    if (!updated(data,
+                 QStringLiteral("UPDATE TBL_JOB_CARD_EMPLOYEE SET EMPLOYEE_ID = :TO_EMPLOYEE\n"
+                                "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID = "
+                                ":FROM_EMPLOYEE\n"
+                                "ROWS 1\n"
+                                "RETURNING JOB_CARD_EMPLOYEE_ID"),
+                 {{QStringLiteral("TO_EMPLOYEE"), change.toEmployee},
+                  {QStringLiteral("JOB_CARD_ID"), change.jobId},
+                  {QStringLiteral("FROM_EMPLOYEE"), change.fromEmployee}}))
         throw CalendarChangeRefused(calendarChangedElsewhereText);
 
     // The moved row earns the new employee's rate, as every crew row does.
-    db::Statement total(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT ") + jobLineSumSql() +
-                            QStringLiteral(" FROM TBL_JOB_CARD WHERE JOB_CARD_ID = :JOB_CARD_ID"));
-    total.setParam(QStringLiteral("JOB_CARD_ID"), change.jobId);
-    total.open();
-    if (total.fetch())
-        recomputeCrewCommission(data, change.jobId, total.value(0).value<Decimal>());
+    const std::optional<db::Row> total =
+        query.row(QStringLiteral("SELECT ") + jobLineSumSql() +
+                      QStringLiteral(" FROM TBL_JOB_CARD WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+                  {{QStringLiteral("JOB_CARD_ID"), change.jobId}});
+    if (total)
+        recomputeCrewCommission(data, change.jobId, total->value(0).value<Decimal>());
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "jobs/job_base_rows.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/stock_refresh.h"
-#include "database/statement.h"
 
 #include <initializer_list>
 
@@ -12,27 +12,14 @@ namespace {
 
 QVariant privateInsurerId(DataAccess& data)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral(" SELECT * \n FROM TBL_INSURER \n WHERE COMPANY = 'Private'"));
-    s.open();
-    const QVariant id = s.fetch() ? s.value(QStringLiteral("INSURER_ID")) : QVariant();
-    s.close();
-    return id;
+    const std::optional<db::Row> insurer = queryIn(data).row(
+        QStringLiteral(" SELECT * \n FROM TBL_INSURER \n WHERE COMPANY = 'Private'"));
+    return insurer ? insurer->value(QStringLiteral("INSURER_ID")) : QVariant();
 }
 
 bool tableEmpty(DataAccess& data, const char* table)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(QLatin1String(table)));
-    s.open();
-    const bool empty = !s.fetch();
-    s.close();
-    return empty;
-}
-
-void run(DataAccess& data, const QString& sql)
-{
-    data.db_Kestrin.executeImmediate(data.tr_Default, sql);
+    return !queryIn(data).row(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(QLatin1String(table)));
 }
 
 // A list and its record show the new row once read again. A record someone is typing
@@ -56,30 +43,34 @@ QVariant ensureJobBaseRows(DataAccess& data)
 {
     QVariant insurerId = privateInsurerId(data);
     if (insurerId.isNull()) {
-        run(data, QStringLiteral("INSERT INTO TBL_INSURER (INSURER_ID, NAME, SURNAME, COMPANY) "
-                                 "VALUES (NEXT VALUE FOR GEN_INSURER_ID, 'Private', 'Private', "
-                                 "'Private')"));
+        queryIn(data).execute(
+            QStringLiteral("INSERT INTO TBL_INSURER (INSURER_ID, NAME, SURNAME, COMPANY) "
+                           "VALUES (NEXT VALUE FOR GEN_INSURER_ID, 'Private', 'Private', "
+                           "'Private')"));
         insurerId = privateInsurerId(data);
         reopenShown({data.qry_Insurer, data.dt_Insurer});
     }
     if (tableEmpty(data, "TBL_EMPLOYEE")) {
-        run(data, QStringLiteral("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) "
-                                 "VALUES (NEXT VALUE FOR GEN_EMPLOYEE_ID, 'Joe', 'Bloggs')"));
+        queryIn(data).execute(
+            QStringLiteral("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) "
+                           "VALUES (NEXT VALUE FOR GEN_EMPLOYEE_ID, 'Joe', 'Bloggs')"));
         reopenShown({data.qry_Employee, data.dt_Employee});
     }
     if (tableEmpty(data, "TBL_LOCATION")) {
-        run(data, QStringLiteral("INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, "
-                                 "DEFAULT_LOCATION) VALUES (NEXT VALUE FOR "
-                                 "TBL_LOCATION_LOCATION_ID_GEN, 'Primary Storeroom', 'Yes')"));
+        queryIn(data).execute(
+            QStringLiteral("INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, "
+                           "DEFAULT_LOCATION) VALUES (NEXT VALUE FOR "
+                           "TBL_LOCATION_LOCATION_ID_GEN, 'Primary Storeroom', 'Yes')"));
         reopenShown({data.dt_Location});
         refreshStockOnHandLists(data);
     }
     if (tableEmpty(data, "TBL_INVENTORY")) {
         // Stock on hand is summed from movements, so the item starts with none.
-        run(data, QStringLiteral("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, "
-                                 "DESCRIPTION, COST_PRICE, SELLING_PRICE, INVENTORY_TYPE) "
-                                 "VALUES (NEXT VALUE FOR GEN_INVENTORY_ID, 'SAM01', "
-                                 "'Sample material item', 100, 200, 'Material')"));
+        queryIn(data).execute(
+            QStringLiteral("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, "
+                           "DESCRIPTION, COST_PRICE, SELLING_PRICE, INVENTORY_TYPE) "
+                           "VALUES (NEXT VALUE FOR GEN_INVENTORY_ID, 'SAM01', "
+                           "'Sample material item', 100, 200, 'Material')"));
         reopenShown({data.qry_Inventory, data.dt_Inventory});
     }
     return insurerId;

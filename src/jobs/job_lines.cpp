@@ -1,7 +1,7 @@
 #include "jobs/job_lines.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "dataset/dataset_error.h"
 #include "jobs/job_crew.h"
 #include "jobs/job_record.h"
@@ -21,14 +21,6 @@ namespace kestrin {
 namespace {
 
 const QString lineKey = QStringLiteral("INV_TRANS_ID");
-
-QVariant firstLocationId(db::Statement& s)
-{
-    s.open();
-    const QVariant id = s.fetch() ? s.value(QStringLiteral("LOCATION_ID")) : QVariant();
-    s.close();
-    return id;
-}
 
 QList<QVariant> crewEmployeeIds(const Dataset& crew)
 {
@@ -91,24 +83,27 @@ int newRow(const Dataset& lines, const QSet<qint64>& knownKeys)
 
 QVariant newLineLocation(DataAccess& data, const QList<QVariant>& crewEmployeeIds)
 {
+    const db::Query query = queryIn(data);
+    const auto firstLocationId = [&](const QString& sql, const db::Params& params) {
+        const std::optional<db::Row> row = query.row(sql, params);
+        return row ? row->value(QStringLiteral("LOCATION_ID")) : QVariant();
+    };
     QVariant location;
-    db::Statement own(data.db_Kestrin, data.tr_Default,
-                      QStringLiteral(" SELECT * FROM TBL_LOCATION \n"
-                                     " WHERE Employee_ID = :Employee_ID \n"
-                                     " AND Employee_ID IS NOT NULL \n"
-                                     " ORDER BY LOCATION_ID"));
-    for (const QVariant& employee : crewEmployeeIds) {
-        own.setParam(QStringLiteral("Employee_ID"), employee);
-        if (const QVariant id = firstLocationId(own); !id.isNull())
+    for (const QVariant& employee : crewEmployeeIds)
+        if (const QVariant id =
+                firstLocationId(QStringLiteral(" SELECT * FROM TBL_LOCATION \n"
+                                               " WHERE Employee_ID = :Employee_ID \n"
+                                               " AND Employee_ID IS NOT NULL \n"
+                                               " ORDER BY LOCATION_ID"),
+                                {{QStringLiteral("Employee_ID"), employee}});
+            !id.isNull())
             location = id;
-    }
     if (!location.isNull())
         return location;
-    db::Statement fallback(data.db_Kestrin, data.tr_Default,
-                           QStringLiteral(" SELECT * FROM TBL_LOCATION \n"
+    return firstLocationId(QStringLiteral(" SELECT * FROM TBL_LOCATION \n"
                                           " WHERE Default_Location = 'Yes' \n"
-                                          " ORDER BY LOCATION_ID"));
-    return firstLocationId(fallback);
+                                          " ORDER BY LOCATION_ID"),
+                           {});
 }
 
 QString lineCheckFailure(const Dataset& line)
@@ -172,20 +167,16 @@ void JobLineRules::itemChosen(Dataset& line)
         return;
     const QScopedValueRollback guard(m_choosingItem, true);
     DataAccess& data = m_context.data;
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral(" SELECT * FROM tbl_inventory \n"
-                                   " WHERE Inventory_ID = :Inventory_ID "));
-    s.setParam(QStringLiteral("Inventory_ID"), line.field(QStringLiteral("INVENTORY_ID")).value());
-    s.open();
-    if (!s.fetch()) {
-        s.close();
+    const std::optional<db::Row> item = queryIn(data).row(
+        QStringLiteral(" SELECT * FROM tbl_inventory \n"
+                       " WHERE Inventory_ID = :Inventory_ID "),
+        {{QStringLiteral("Inventory_ID"), line.field(QStringLiteral("INVENTORY_ID")).value()}});
+    if (!item)
         return; // an item deleted meanwhile: the line keeps what it has
-    }
-    const QVariant costPrice = s.value(QStringLiteral("COST_PRICE"));
-    const QVariant sellingPrice = s.value(QStringLiteral("SELLING_PRICE"));
-    const QVariant stockCode = s.value(QStringLiteral("STOCK_CODE"));
-    const QVariant description = s.value(QStringLiteral("DESCRIPTION"));
-    s.close();
+    const QVariant costPrice = item->value(QStringLiteral("COST_PRICE"));
+    const QVariant sellingPrice = item->value(QStringLiteral("SELLING_PRICE"));
+    const QVariant stockCode = item->value(QStringLiteral("STOCK_CODE"));
+    const QVariant description = item->value(QStringLiteral("DESCRIPTION"));
     line.field(QStringLiteral("COST_PRICE")).setValue(costPrice);
     line.field(QStringLiteral("SELLING_PRICE")).setValue(sellingPrice);
     line.field(QStringLiteral("QUANTITY")).setValue(QVariant::fromValue(Decimal::fromInt(1)));

@@ -1,8 +1,7 @@
 #include "jobs/job_record.h"
 
-#include "jobs/job_queries.h"
-
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "database/database_error.h"
 #include "platform/message_service.h"
 #include "shell/app_context.h"
@@ -19,19 +18,19 @@ const QString jobGenerator = QStringLiteral("GEN_JOB_CARD_ID");
 
 bool jobNumberTaken(DataAccess& data, qint64 number)
 {
-    return !firstValue(data,
-                       QStringLiteral(
-                           " SELECT 1 \n FROM TBL_JOB_CARD \n WHERE JOB_CARD_ID = :JOB_CARD_ID"),
-                       {{"JOB_CARD_ID", number}})
-                .isNull();
+    return queryIn(data)
+        .row(QStringLiteral(" SELECT 1 \n FROM TBL_JOB_CARD \n WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+             {{QStringLiteral("JOB_CARD_ID"), number}})
+        .has_value();
 }
 
 qint64 nextAfterHighestJob(DataAccess& data)
 {
     // Only asked when a number is taken, so the table is never empty here.
-    return firstValue(data, QStringLiteral(" SELECT (MAX(Job_Card_ID) + 1) AS JOB_CARD_ID \n "
-                                           "FROM TBL_JOB_CARD "))
-        .toLongLong();
+    return queryIn(data)
+        .scalar<qint64>(
+            QStringLiteral(" SELECT (MAX(Job_Card_ID) + 1) AS JOB_CARD_ID \n FROM TBL_JOB_CARD "))
+        .value_or(1);
 }
 
 } // namespace
@@ -50,13 +49,11 @@ bool giveBackJobNumber(DataAccess& data, qint64 number)
 {
     // The test and the step in one statement, as close together as they can be; a draw
     // that still slips between them is caught by the next draw's taken-number check.
-    const QVariant generator =
-        firstValue(data,
-                   QStringLiteral(" SELECT GEN_ID(GEN_JOB_CARD_ID, "
-                                  "IIF(GEN_ID(GEN_JOB_CARD_ID, 0) = :NUMBER, -1, 0)) AS GEN "
-                                  "\n FROM RDB$DATABASE"),
-                   {{"NUMBER", number}});
-    return !generator.isNull() && generator.toLongLong() == number - 1;
+    return queryIn(data).scalar<qint64>(
+               QStringLiteral(" SELECT GEN_ID(GEN_JOB_CARD_ID, "
+                              "IIF(GEN_ID(GEN_JOB_CARD_ID, 0) = :NUMBER, -1, 0)) AS GEN "
+                              "\n FROM RDB$DATABASE"),
+               {{QStringLiteral("NUMBER"), number}}) == number - 1;
 }
 
 void beginJobEdit(DataAccess& data)
@@ -124,19 +121,18 @@ QString drawDocumentNumber(DataAccess& data, JobConversion conversion)
 
 int jobLineCount(DataAccess& data, const QVariant& jobCardId)
 {
-    return firstValue(data,
-                      QStringLiteral(
-                          "SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = :JOB_CARD_ID"),
-                      {{"JOB_CARD_ID", jobCardId}})
-        .toInt();
+    return queryIn(data)
+        .scalar<int>(
+            QStringLiteral("SELECT COUNT(*) FROM TBL_INV_TRANS WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+            {{QStringLiteral("JOB_CARD_ID"), jobCardId}})
+        .value_or(0);
 }
 
 void markJobLinesDelivered(DataAccess& data, const QVariant& jobCardId)
 {
-    executeSql(data,
-               QStringLiteral(" UPDATE TBL_INV_TRANS \n SET DELIVERED = 'Yes'\n"
-                              " WHERE JOB_CARD_ID = :JOB_CARD_ID "),
-               {{"JOB_CARD_ID", jobCardId}});
+    queryIn(data).execute(QStringLiteral(" UPDATE TBL_INV_TRANS \n SET DELIVERED = 'Yes'\n"
+                                         " WHERE JOB_CARD_ID = :JOB_CARD_ID "),
+                          {{QStringLiteral("JOB_CARD_ID"), jobCardId}});
 }
 
 void normaliseJobRecord(Dataset& job, const QString& reminderText)
@@ -158,12 +154,11 @@ QVariant firstCrewMember(DataAccess& data, const Dataset& job)
     const QVariant jobId = job.field(QStringLiteral("JOB_CARD_ID")).value();
     if (!job.field(QStringLiteral("EMPLOYEE_ID")).isNull() || jobId.isNull())
         return {};
-    return firstValue(
-        data,
+    return queryIn(data).value(
         QStringLiteral("SELECT FIRST 1 EMPLOYEE_ID FROM TBL_JOB_CARD_EMPLOYEE\n"
                        "WHERE JOB_CARD_ID = :JOB_CARD_ID AND EMPLOYEE_ID IS NOT NULL\n"
                        "ORDER BY JOB_CARD_EMPLOYEE_ID"),
-        {{"JOB_CARD_ID", jobId}});
+        {{QStringLiteral("JOB_CARD_ID"), jobId}});
 }
 
 void postJobRecord(DataAccess& data)
@@ -256,10 +251,10 @@ bool deleteJob(DataAccess& data)
     data.commitUnit([&] {
         // Its pictures go too: a later job given the same number must not inherit them.
         for (const char* table : {"TBL_INV_TRANS", "TBL_JOB_CARD_EMPLOYEE", "TBL_IMAGES"}) {
-            executeSql(data,
-                       QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
-                           .arg(QLatin1String(table)),
-                       {{"JOB_CARD_ID", jobId}});
+            queryIn(data).execute(
+                QStringLiteral(" DELETE FROM %1 \n WHERE JOB_CARD_ID = :JOB_CARD_ID ")
+                    .arg(QLatin1String(table)),
+                {{QStringLiteral("JOB_CARD_ID"), jobId}});
         }
         job.deleteRecord();
     });

@@ -1,8 +1,8 @@
 #include "job_reminders.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/workstation_settings.h"
-#include "database/statement.h"
 #include "database/transaction.h"
 
 #include <QSettings>
@@ -45,8 +45,7 @@ void ReminderDismissals::dismiss(qint64 jobId, const QDateTime& due)
 QList<DueReminder> dueReminders(DataAccess& data, const QDateTime& now,
                                 const ReminderDismissals& dismissals)
 {
-    db::Statement jobs(
-        data.db_Kestrin, data.tr_Default,
+    const db::Rows jobs = queryIn(data).rows(
         QStringLiteral(
             "SELECT J.JOB_CARD_ID,\n"
             "  J.JOB_CARD_ID || ' - ' || COALESCE(C.TITLE || ' ', '') || COALESCE(C.SURNAME, '') "
@@ -58,17 +57,16 @@ QList<DueReminder> dueReminders(DataAccess& data, const QDateTime& now,
             "WHERE J.COMPLETED = 'No' AND J.CANCELLED = 'No'\n"
             "  AND BIN_AND(COALESCE(J.OPTIONS, 0), 4) = 4\n"
             "  AND J.BOOKED_TIME >= :SINCE\n"
-            "ORDER BY J.BOOKED_TIME, J.JOB_CARD_ID"));
-    jobs.setParam(QStringLiteral("SINCE"), now.addDays(-1));
-    jobs.open();
+            "ORDER BY J.BOOKED_TIME, J.JOB_CARD_ID"),
+        {{QStringLiteral("SINCE"), now.addDays(-1)}});
     QList<DueReminder> due;
-    while (jobs.fetch()) {
-        DueReminder reminder{jobs.value(0).toLongLong(),
-                             jobs.value(1).toString(),
-                             jobs.value(2).toString(),
-                             jobs.value(3).toDateTime(),
+    for (const db::Row& job : jobs) {
+        DueReminder reminder{job.value(0).toLongLong(),
+                             job.value(1).toString(),
+                             job.value(2).toString(),
+                             job.value(3).toDateTime(),
                              {}};
-        reminder.due = reminderDue(reminder.start, jobs.value(4), jobs.value(5).toDateTime());
+        reminder.due = reminderDue(reminder.start, job.value(4), job.value(5).toDateTime());
         if (reminder.due.isValid() && reminder.due <= now &&
             !dismissals.isDismissed(reminder.jobId, reminder.due))
             due.append(reminder);
@@ -83,12 +81,10 @@ void snoozeReminder(DataAccess& data, qint64 jobId, const QDateTime& until)
     // permanent behind the user's back.
     db::Transaction own(data.db_Kestrin);
     own.start();
-    db::Statement snooze(data.db_Kestrin, own,
-                         QStringLiteral("UPDATE TBL_JOB_CARD SET REMINDER_DATE = :UNTIL "
-                                        "WHERE JOB_CARD_ID = :JOB_CARD_ID"));
-    snooze.setParam(QStringLiteral("UNTIL"), until);
-    snooze.setParam(QStringLiteral("JOB_CARD_ID"), jobId);
-    snooze.execute();
+    db::Query(data.db_Kestrin, own)
+        .execute(QStringLiteral("UPDATE TBL_JOB_CARD SET REMINDER_DATE = :UNTIL "
+                                "WHERE JOB_CARD_ID = :JOB_CARD_ID"),
+                 {{QStringLiteral("UNTIL"), until}, {QStringLiteral("JOB_CARD_ID"), jobId}});
     own.commit();
 }
 

@@ -1,8 +1,8 @@
 #include "jobs/job_totals.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/job_money.h"
-#include "database/statement.h"
 #include "jobs/rules/job_pricing.h"
 
 #include <stdexcept>
@@ -42,14 +42,11 @@ std::optional<Decimal> currentTaxPercent(DataAccess& data)
 std::optional<Decimal> jobTotalExcl(DataAccess& data, const QVariant& jobCardId)
 {
     // The lines are summed as every list sums them; without lines the sum stays empty.
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    u" SELECT SUM("_s + jobLineTotalSql(u"L"_s) +
-                        u") AS INVOICE_PRICE_EXCL\n FROM TBL_INV_TRANS L \n"
-                        u" WHERE L.JOB_CARD_ID = :JOB_CARD_ID "_s);
-    s.setParam(QStringLiteral("JOB_CARD_ID"), jobCardId);
-    s.open();
-    const std::optional<Decimal> total = s.fetch() ? decimalOf(s.value(0)) : std::nullopt;
-    s.close();
+    const std::optional<Decimal> total =
+        queryIn(data).scalar<Decimal>(u" SELECT SUM("_s + jobLineTotalSql(u"L"_s) +
+                                          u") AS INVOICE_PRICE_EXCL\n FROM TBL_INV_TRANS L \n"
+                                          u" WHERE L.JOB_CARD_ID = :JOB_CARD_ID "_s,
+                                      {{QStringLiteral("JOB_CARD_ID"), jobCardId}});
     return total ? std::optional(total->normalized()) : std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "client_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "shell/text_helpers.h"
 
 namespace kestrin {
@@ -48,16 +48,10 @@ QString copiedPostalAddress(const QString& address, const QString& suburb, const
 
 std::optional<int> jobCardOfClient(DataAccess& data, int clientId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT FIRST 1 JOB_CARD_ID FROM TBL_JOB_CARD "
-                                       "WHERE CLIENT_ID = :CLIENT_ID ORDER BY JOB_CARD_ID"));
-    query.setParam(QStringLiteral("CLIENT_ID"), clientId);
-    query.open();
-    std::optional<int> found;
-    if (query.fetch())
-        found = query.value(0).toInt();
-    query.close();
-    return found;
+    return queryIn(data).scalar<int>(
+        QStringLiteral("SELECT FIRST 1 JOB_CARD_ID FROM TBL_JOB_CARD "
+                       "WHERE CLIENT_ID = :CLIENT_ID ORDER BY JOB_CARD_ID"),
+        {{QStringLiteral("CLIENT_ID"), clientId}});
 }
 
 QString clientInUseMessage(int jobCardId)
@@ -68,10 +62,8 @@ QString clientInUseMessage(int jobCardId)
 
 void deleteClientGeysers(DataAccess& data, int clientId)
 {
-    db::Statement remove(data.db_Kestrin, data.tr_Default,
-                         QStringLiteral("DELETE FROM TBL_GEYSER WHERE CLIENT_ID = :CLIENT_ID"));
-    remove.setParam(QStringLiteral("CLIENT_ID"), clientId);
-    remove.execute();
+    queryIn(data).execute(QStringLiteral("DELETE FROM TBL_GEYSER WHERE CLIENT_ID = :CLIENT_ID"),
+                          {{QStringLiteral("CLIENT_ID"), clientId}});
 }
 
 const QStringList& clientListColumns()

@@ -1,7 +1,7 @@
 #include "insurer_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "dataset/dataset.h"
 #include "shell/text_helpers.h"
 
@@ -29,14 +29,9 @@ void normaliseInsurer(Dataset& insurer)
 
 std::optional<int> firstJobCardOfInsurer(DataAccess& data, const QVariant& insurerId)
 {
-    db::Statement query(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral("SELECT JOB_CARD_ID FROM TBL_JOB_CARD WHERE INSURER_ID = :INSURER_ID"));
-    query.setParam(QStringLiteral("INSURER_ID"), insurerId);
-    query.open();
-    if (!query.fetch())
-        return std::nullopt;
-    return query.value(0).toInt();
+    return queryIn(data).scalar<int>(
+        QStringLiteral("SELECT JOB_CARD_ID FROM TBL_JOB_CARD WHERE INSURER_ID = :INSURER_ID"),
+        {{QStringLiteral("INSURER_ID"), insurerId}});
 }
 
 QString insurerInJobCardMessage(int jobCardId)

@@ -1,7 +1,7 @@
 #include "plumber_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "dataset/dataset.h"
 #include "shell/text_helpers.h"
 
@@ -57,12 +57,7 @@ namespace {
 // The first value the query finds for the employee, in key order; null when none.
 QVariant firstOf(DataAccess& data, const QString& sql, const QVariant& employeeId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default, sql);
-    query.setParam(QStringLiteral("EMPLOYEE_ID"), employeeId);
-    query.open();
-    const QVariant value = query.fetch() ? query.value(0) : QVariant();
-    query.close();
-    return value;
+    return queryIn(data).value(sql, {{QStringLiteral("EMPLOYEE_ID"), employeeId}});
 }
 
 } // namespace

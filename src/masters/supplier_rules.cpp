@@ -1,7 +1,7 @@
 #include "supplier_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "dataset/dataset.h"
 #include "shell/text_helpers.h"
 
@@ -36,14 +36,10 @@ void normaliseSupplier(Dataset& supplier)
 
 std::optional<int> firstPurchaseOfSupplier(DataAccess& data, const QVariant& supplierId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT PURCHASE_ID FROM TBL_PURCHASES WHERE SUPPLIER_ID = "
-                                       ":SUPPLIER_ID ORDER BY PURCHASE_ID"));
-    query.setParam(QStringLiteral("SUPPLIER_ID"), supplierId);
-    query.open();
-    if (!query.fetch())
-        return std::nullopt;
-    return query.value(0).toInt();
+    return queryIn(data).scalar<int>(
+        QStringLiteral("SELECT PURCHASE_ID FROM TBL_PURCHASES WHERE "
+                       "SUPPLIER_ID = :SUPPLIER_ID ORDER BY PURCHASE_ID"),
+        {{QStringLiteral("SUPPLIER_ID"), supplierId}});
 }
 
 QString supplierInPurchaseMessage(int purchaseNo)

@@ -4,7 +4,7 @@
 #include "criteria_builder.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
 #include "platform/window_action.h"
@@ -180,16 +180,10 @@ void CampaignWindow::viewClients()
         recipientQueryWithCriteria(recipientQueryLines(m_kind, filterBy()), condition);
     QList<RecipientRow> rows;
     try {
-        db::Statement query(m_context.data.db_Kestrin, m_context.data.tr_Default, sql.join(u'\n'));
-        const int addressColumn =
-            query.columnIndex(m_kind == CampaignKind::Sms ? u"CELL"_s : u"EMAIL"_s);
-        const int surnameColumn = query.columnIndex(u"SURNAME"_s);
-        const int nameColumn = query.columnIndex(u"NAME"_s);
-        query.open();
-        while (query.fetch())
-            rows << RecipientRow{query.value(0), query.value(addressColumn).toString(),
-                                 query.value(surnameColumn).toString(),
-                                 query.value(nameColumn).toString()};
+        const QString address = m_kind == CampaignKind::Sms ? u"CELL"_s : u"EMAIL"_s;
+        for (const db::Row& row : queryIn(m_context.data).rows(sql.join(u'\n')))
+            rows << RecipientRow{row[0], row[address].toString(), row[u"SURNAME"_s].toString(),
+                                 row[u"NAME"_s].toString()};
     } catch (const std::exception&) {
         m_context.messages.error(currentExceptionText());
         return;

@@ -1,6 +1,7 @@
 #include "database_helpers.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "database/database_error.h"
 #include "database/statement.h"
 #include "dataset/field.h"
@@ -34,7 +35,7 @@ void purgeTable(DataAccess& data, const QString& table) noexcept
     if (!db::isPlainIdentifier(table))
         return;
     try {
-        data.db_Kestrin.executeImmediate(data.tr_Default, QStringLiteral("DELETE FROM ") + table);
+        queryIn(data).execute(QStringLiteral("DELETE FROM ") + table);
     } catch (...) {
         // A missing table, a locked row: the purge is best effort by design.
     }

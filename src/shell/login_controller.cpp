@@ -3,9 +3,9 @@
 #include "administration/password_hash.h"
 #include "app_context.h"
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/workstation_settings.h"
 #include "database/database_error.h"
-#include "database/statement.h"
 #include "database_field.h"
 #include "kestrin_application.h"
 #include "platform/desktop_services.h"
@@ -137,35 +137,29 @@ std::optional<LoginController::UserRow> LoginController::findUser(const QString&
                                                                   const QString& password)
 {
     DataAccess& data = m_context.data;
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT USER_ID, USER_NAME, USER_PASSWORD, USER_TYPE\n"
-                                       "FROM TBL_USER\n"
-                                       "WHERE USER_NAME = :name"));
-    query.setParam(QStringLiteral("name"), user);
-    query.open();
-    std::optional<UserRow> found;
-    while (!found && query.fetch()) {
+    const db::Rows users =
+        queryIn(data).rows(QStringLiteral("SELECT USER_ID, USER_NAME, USER_PASSWORD, USER_TYPE\n"
+                                          "FROM TBL_USER\n"
+                                          "WHERE USER_NAME = :name"),
+                           {{QStringLiteral("name"), user}});
+    for (const db::Row& row : users) {
         // The server ignores trailing blanks when it compares; the name must match as typed.
-        if (query.value(1).toString() != user)
+        if (row.value(1).toString() != user)
             continue;
-        const QString stored = query.value(2).toString();
+        const QString stored = row.value(2).toString();
         if (verifyPassword(password, stored))
-            found = UserRow{query.value(0).toInt(), query.value(3).toString(), stored};
+            return UserRow{row.value(0).toInt(), row.value(3).toString(), stored};
     }
-    query.close();
-    return found;
+    return std::nullopt;
 }
 
 void LoginController::upgradeStoredPassword(const UserRow& row, const QString& password)
 {
     DataAccess& data = m_context.data;
     try {
-        db::Statement update(data.db_Kestrin, data.tr_Default,
-                             QStringLiteral("UPDATE TBL_USER SET USER_PASSWORD = :hash "
-                                            "WHERE USER_ID = :id"));
-        update.setParam(QStringLiteral("hash"), hashPassword(password));
-        update.setParam(QStringLiteral("id"), row.id);
-        update.execute();
+        queryIn(data).execute(
+            QStringLiteral("UPDATE TBL_USER SET USER_PASSWORD = :hash WHERE USER_ID = :id"),
+            {{QStringLiteral("hash"), hashPassword(password)}, {QStringLiteral("id"), row.id}});
         data.tr_Default.commitRetaining();
     } catch (const db::DatabaseError&) {
         // Another workstation holds the row; the clear text still works and is replaced

@@ -1,7 +1,7 @@
 #include "inventory_rules.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "dataset/dataset.h"
 #include "shell/text_helpers.h"
 
@@ -43,19 +43,17 @@ QString inventoryReferenceMessage(DataAccess& data, const QVariant& inventoryId)
 {
     // The oldest movement is the one named, so the message does not depend on the
     // server's row order.
-    db::Statement movements(data.db_Kestrin, data.tr_Default,
-                            QStringLiteral("SELECT JOB_CARD_ID, PURCHASE_ID, INV_TRANS_ID "
-                                           "FROM TBL_INV_TRANS "
-                                           "WHERE INVENTORY_ID = :INVENTORY_ID "
-                                           "ORDER BY INV_TRANS_ID"));
-    movements.setParam(QStringLiteral("INVENTORY_ID"), inventoryId);
-    movements.open();
-    if (!movements.fetch())
+    const std::optional<db::Row> oldest =
+        queryIn(data).row(QStringLiteral("SELECT JOB_CARD_ID, PURCHASE_ID, INV_TRANS_ID "
+                                         "FROM TBL_INV_TRANS "
+                                         "WHERE INVENTORY_ID = :INVENTORY_ID "
+                                         "ORDER BY INV_TRANS_ID"),
+                          {{QStringLiteral("INVENTORY_ID"), inventoryId}});
+    if (!oldest)
         return {};
-    const QVariant jobCard = movements.value(0);
-    const QVariant purchase = movements.value(1);
-    const QVariant movement = movements.value(2);
-    movements.close();
+    const QVariant jobCard = oldest->value(0);
+    const QVariant purchase = oldest->value(1);
+    const QVariant movement = oldest->value(2);
     if (!jobCard.isNull())
         return QStringLiteral("This inventory item is part of job card no. ") + jobCard.toString() +
                QStringLiteral(", please delete the job card first");

@@ -1,7 +1,7 @@
 #include "purchase_order_print.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
+#include "data/data_query.h"
 #include "messaging/email_window_opener.h"
 #include "messaging/mail_message.h"
 #include "platform/desktop_services.h"
@@ -23,14 +23,14 @@ struct SupplierAddress {
 
 SupplierAddress supplierAddress(DataAccess& data, const QVariant& supplierId)
 {
-    db::Statement query(data.db_Kestrin, data.tr_Default,
-                        QStringLiteral("SELECT COMPANY, EMAIL, FAX FROM TBL_SUPPLIER "
-                                       "WHERE SUPPLIER_ID = :SUPPLIER_ID"));
-    query.setParam(QStringLiteral("SUPPLIER_ID"), supplierId);
-    query.open();
-    if (!query.fetch())
+    const std::optional<db::Row> supplier =
+        queryIn(data).row(QStringLiteral("SELECT COMPANY, EMAIL, FAX FROM TBL_SUPPLIER "
+                                         "WHERE SUPPLIER_ID = :SUPPLIER_ID"),
+                          {{QStringLiteral("SUPPLIER_ID"), supplierId}});
+    if (!supplier)
         return {};
-    return {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()};
+    return {supplier->value(0).toString(), supplier->value(1).toString(),
+            supplier->value(2).toString()};
 }
 
 } // namespace

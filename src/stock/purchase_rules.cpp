@@ -1,8 +1,8 @@
 #include "purchase_rules.h"
 
 #include "data/data_access.h"
+#include "data/data_query.h"
 #include "data/stock_refresh.h"
-#include "database/statement.h"
 #include "dataset/dataset_error.h"
 #include "jobs/rules/job_pricing.h"
 #include "platform/message_service.h"
@@ -25,13 +25,10 @@ QVariant money(const std::optional<Decimal>& value)
 
 QVariant firstValue(DataAccess& data, const QString& sql, const QVariant& purchaseId)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default, sql);
+    db::Params params;
     if (!purchaseId.isNull() || sql.contains(QLatin1String(":PURCHASE_ID")))
-        s.setParam(QStringLiteral("PURCHASE_ID"), purchaseId);
-    s.open();
-    const QVariant value = s.fetch() ? s.value(0) : QVariant();
-    s.close();
-    return value;
+        params.insert(QStringLiteral("PURCHASE_ID"), purchaseId);
+    return queryIn(data).value(sql, params);
 }
 
 } // namespace
@@ -109,12 +106,10 @@ QString purchaseLineCheckFailure(const Dataset& line)
 
 qint64 drawPurchaseNumber(DataAccess& data)
 {
-    db::Statement s(data.db_Kestrin, data.tr_Default,
-                    QStringLiteral("SELECT GEN_ID(GEN_PURCHASE_ID, 1) AS GEN\nFROM RDB$DATABASE"));
-    s.open();
-    s.fetch();
-    const qint64 number = s.value(0).toLongLong();
-    s.close();
+    const qint64 number = queryIn(data)
+                              .scalar<qint64>(QStringLiteral(
+                                  "SELECT GEN_ID(GEN_PURCHASE_ID, 1) AS GEN\nFROM RDB$DATABASE"))
+                              .value_or(0);
     data.currentPurchaseNo = int(number);
     return number;
 }
@@ -122,12 +117,9 @@ qint64 drawPurchaseNumber(DataAccess& data)
 void deletePurchase(DataAccess& data)
 {
     Dataset& header = *data.dt_Purchases;
-    db::Statement lines(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral(" DELETE FROM TBL_INV_TRANS \n WHERE PURCHASE_ID = :PURCHASE_ID "));
-    lines.setParam(QStringLiteral("PURCHASE_ID"),
-                   header.field(QStringLiteral("PURCHASE_ID")).value());
-    lines.execute();
+    queryIn(data).execute(
+        QStringLiteral(" DELETE FROM TBL_INV_TRANS \n WHERE PURCHASE_ID = :PURCHASE_ID "),
+        {{QStringLiteral("PURCHASE_ID"), header.field(QStringLiteral("PURCHASE_ID")).value()}});
     header.deleteRecord();
 }
 
@@ -208,19 +200,14 @@ void PurchaseRules::itemChosen(Dataset& line)
         return;
     const QScopedValueRollback guard(m_choosingItem, true);
     DataAccess& data = m_context.data;
-    db::Statement s(
-        data.db_Kestrin, data.tr_Default,
-        QStringLiteral(" SELECT * FROM tbl_inventory \n WHERE Inventory_ID = :Inventory_ID "));
-    s.setParam(QStringLiteral("Inventory_ID"), line.field(QStringLiteral("INVENTORY_ID")).value());
-    s.open();
-    if (!s.fetch()) {
-        s.close();
+    const std::optional<db::Row> item = queryIn(data).row(
+        QStringLiteral(" SELECT * FROM tbl_inventory \n WHERE Inventory_ID = :Inventory_ID "),
+        {{QStringLiteral("Inventory_ID"), line.field(QStringLiteral("INVENTORY_ID")).value()}});
+    if (!item)
         return;
-    }
-    const QVariant costPrice = s.value(QStringLiteral("COST_PRICE"));
-    const QVariant stockCode = s.value(QStringLiteral("STOCK_CODE"));
-    const QVariant description = s.value(QStringLiteral("DESCRIPTION"));
-    s.close();
+    const QVariant costPrice = item->value(QStringLiteral("COST_PRICE"));
+    const QVariant stockCode = item->value(QStringLiteral("STOCK_CODE"));
+    const QVariant description = item->value(QStringLiteral("DESCRIPTION"));
     line.field(QStringLiteral("PURCHASE_ID"))
         .setValue(data.dt_Purchases->field(QStringLiteral("PURCHASE_ID")).value());
     line.field(QStringLiteral("QUANTITY")).setValue(QVariant::fromValue(Decimal::fromInt(1)));

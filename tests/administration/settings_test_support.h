@@ -44,12 +44,6 @@ struct SettingsFixture : AppFixture {
         return w;
     }
 
-    void execute(const QString& sql)
-    {
-        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-        s.execute();
-    }
-
     QString one(const QString& sql)
     {
         const QStringList values = column(sql);

@@ -1,7 +1,7 @@
 // kestrin-backup as cron runs it: exit codes, the server's message on failure, and a
 // damaged backup file that leaves the database it was to replace untouched.
 
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -65,10 +65,9 @@ int userCount(const QString& path)
     params.user = QStringLiteral("SYSDBA");
     db::Connection connection = db::Connection::attach(params);
     db::Transaction transaction(connection);
-    db::Statement count(connection, transaction, QStringLiteral("SELECT COUNT(*) FROM TBL_USER"));
-    count.open();
-    const int n = count.fetch() ? count.value(0).toInt() : -1;
-    count.close();
+    const int n = db::Query(connection, transaction)
+                      .scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_USER"))
+                      .value_or(-1);
     transaction.commit();
     return n;
 }

@@ -21,21 +21,17 @@ using namespace kestrin;
 
 namespace {
 
-void run(test::AppFixture& app, const QString& sql)
-{
-    db::Statement s(app.data.db_Kestrin, app.data.tr_Default, sql);
-    s.execute();
-}
-
 void addJob(test::AppFixture& app, int key, const QString& surname)
 {
-    run(app, QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (%1, '%2')")
-                 .arg(key)
-                 .arg(surname));
-    run(app, QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
-                            "JOB_TYPE, DOC_TYPE, COMPLETED, CANCELLED) VALUES (%1, %1, 1, "
-                            "'Leak', 'Job Card', 'No', 'No')")
-                 .arg(key));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (%1, '%2')")
+            .arg(key)
+            .arg(surname));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
+                       "JOB_TYPE, DOC_TYPE, COMPLETED, CANCELLED) VALUES (%1, %1, 1, "
+                       "'Leak', 'Job Card', 'No', 'No')")
+            .arg(key));
     app.data.commit();
 }
 
@@ -201,12 +197,9 @@ private slots:
             // The database itself is still there and whole.
             DataAccess other;
             other.connectTo(app.database.params());
-            db::Statement count(other.db_Kestrin, other.tr_Default,
-                                QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD"));
-            count.open();
-            QVERIFY(count.fetch());
-            QCOMPARE(count.value(0).toInt(), 1);
-            count.close();
+            QCOMPARE(
+                test::sql(other).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_JOB_CARD")),
+                1);
             other.shutdown();
         }
     }

@@ -31,12 +31,6 @@ using namespace kestrin::transfer;
 
 namespace {
 
-void run(test::AppFixture& app, const QString& sql)
-{
-    db::Statement(app.data.db_Kestrin, app.data.tr_Default, sql).execute();
-    app.data.commit();
-}
-
 QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -246,8 +240,9 @@ private slots:
     void jobCardsDrawTheirNumbers()
     {
         test::AppFixture app;
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (5, 'Smith')");
-        run(app, "SET GENERATOR GEN_JOB_CARD_ID TO 40");
+        test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (5, 'Smith')");
+        test::sql(app).execute("SET GENERATOR GEN_JOB_CARD_ID TO 40");
+        app.data.commit();
         const QString insurer = app.column("SELECT MIN(INSURER_ID) FROM TBL_INSURER").first();
         QTemporaryDir dir;
         ImportSteps steps;
@@ -452,8 +447,11 @@ private slots:
     {
         test::AppFixture app;
         addJobs(app);
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) VALUES (1, 5, 'A')");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) VALUES (2, 5, 'B')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) VALUES (1, 5, 'A')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, CLIENT_ID, GEYSER) VALUES (2, 5, 'B')");
+        app.data.commit();
         app.context.exportWizard = runExportWizard;
         QTemporaryDir dir;
         ExportSteps steps;
@@ -543,12 +541,16 @@ private:
     // Job 11 for a client with a plumber; job 12 without client or plumber.
     static void addJobs(test::AppFixture& app)
     {
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (5, 'Ann', 'Smith')");
-        run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, INSURER_ID, "
-                 "INVOICE_NO, DOC_TYPE, AMOUNT_DUE) SELECT 11, 5, MIN(EMPLOYEE_ID), "
-                 "MIN(INSURER_ID), '11', 'Job Card', 0 FROM TBL_EMPLOYEE, TBL_INSURER");
-        run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, INSURER_ID, INVOICE_NO, DOC_TYPE) "
-                 "SELECT 12, MIN(INSURER_ID), '12', 'Job Card' FROM TBL_INSURER");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (5, 'Ann', 'Smith')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, INSURER_ID, "
+            "INVOICE_NO, DOC_TYPE, AMOUNT_DUE) SELECT 11, 5, MIN(EMPLOYEE_ID), "
+            "MIN(INSURER_ID), '11', 'Job Card', 0 FROM TBL_EMPLOYEE, TBL_INSURER");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, INSURER_ID, INVOICE_NO, DOC_TYPE) "
+            "SELECT 12, MIN(INSURER_ID), '12', 'Job Card' FROM TBL_INSURER");
+        app.data.commit();
     }
 };
 

@@ -1,6 +1,6 @@
 #include "administration/password_hash.h"
 #include "database/connection.h"
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -50,12 +50,12 @@ private slots:
         test::TestDatabase database;
         db::Connection connection = db::Connection::attach(database.params());
         db::Transaction tr(connection);
-        db::Statement s(connection, tr,
-                        "SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
-        s.open();
-        QVERIFY(s.fetch());
-        const QString stored = s.value(0).toString();
-        QCOMPARE(s.value(1).toString(), "Admin");
+        const std::optional<db::Row> admin =
+            db::Query(connection, tr)
+                .row("SELECT USER_PASSWORD, USER_TYPE FROM TBL_USER WHERE USER_NAME = 'Admin'");
+        QVERIFY(admin);
+        const QString stored = admin->value(0).toString();
+        QCOMPARE(admin->value(1).toString(), "Admin");
         QVERIFY(isPasswordHash(stored));
         QVERIFY(verifyPassword("qorvu", stored));
         QVERIFY(!verifyPassword("QORVU", stored));

@@ -51,9 +51,10 @@ private slots:
         for (const char* row :
              {"(12, 'Invoice', 'INV12')", "(30, 'Invoice', 'INV30')", "(13, 'Invoice', 'X90')",
               "(20, 'Quote', 'Q30')", "(25, 'Job Card', '25')"})
-            app.execute(QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, DOC_TYPE, "
-                                       "INVOICE_NO) VALUES ") +
-                        QLatin1String(row));
+            test::sql(app).execute(
+                QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, DOC_TYPE, "
+                               "INVOICE_NO) VALUES ") +
+                QLatin1String(row));
         app.data.commit();
         const QString generatorValue =
             QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(generator);
@@ -110,10 +111,7 @@ private slots:
         QCOMPARE(app.one(generatorValue), "40");
         // Committed: another transaction sees the new value too.
         db::Transaction other(app.data.db_Kestrin);
-        db::Statement s(app.data.db_Kestrin, other, generatorValue);
-        s.open();
-        QVERIFY(s.fetch());
-        QCOMPARE(s.value(0).toLongLong(), 40);
+        QCOMPARE(db::Query(app.data.db_Kestrin, other).scalar<qlonglong>(generatorValue), 40);
     }
 
     void numbersUnderALetterBeingTypedCount()
@@ -121,8 +119,9 @@ private slots:
         // A letter typed but not saved yet: numbers already issued under either letter stop
         // a reset below them.
         test::SettingsFixture app;
-        app.execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, DOC_TYPE, INVOICE_NO) VALUES "
-                    "(1, 'Invoice', 'B55')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, DOC_TYPE, INVOICE_NO) VALUES "
+            "(1, 'Invoice', 'B55')");
         app.data.commit();
         app.window.act_Edit->trigger();
         type(app.widget("INVOICE_LETTER"), "B");
@@ -150,14 +149,13 @@ private slots:
               "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID) VALUES (1, 1)",
               "EXECUTE PROCEDURE ADD_CITY('Cape Town')",
               "INSERT INTO TBL_AUDIT (AUDIT_ID, DESCRIPTION) VALUES (-1, 'created client')"})
-            app.execute(QLatin1String(sql));
+            test::sql(app).execute(QLatin1String(sql));
         app.data.commit();
         // Another workstation is in the middle of storing the client.
         db::Transaction other(app.data.db_Kestrin);
         if (clientInUse) {
-            db::Statement s(app.data.db_Kestrin, other,
-                            "UPDATE TBL_CLIENT SET NAME = 'Ann' WHERE CLIENT_ID = 1");
-            s.execute();
+            db::Query(app.data.db_Kestrin, other)
+                .execute("UPDATE TBL_CLIENT SET NAME = 'Ann' WHERE CLIENT_ID = 1");
         }
 
         app.window.showTab(SettingsTab::Clear);
@@ -202,8 +200,9 @@ private slots:
     void testAndRegisterButtons()
     {
         test::SettingsFixture app;
-        app.execute("UPDATE TBL_SETTINGS SET EMAIL = 'office@acme.example', FAX = '0215554321', "
-                    "CELL = '0825551234', COMPANY = 'Acme'");
+        test::sql(app).execute(
+            "UPDATE TBL_SETTINGS SET EMAIL = 'office@acme.example', FAX = '0215554321', "
+            "CELL = '0825551234', COMPANY = 'Acme'");
         app.data.commit();
         app.data.rereadSettings();
         const GatewayAddresses gateways = GatewayAddresses::load();
@@ -262,7 +261,7 @@ private slots:
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QSettings("Kestrin").setValue("Email/Sendmail_Path", program);
-        app.execute("UPDATE TBL_SETTINGS SET EMAIL = 'office@acme.example'");
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET EMAIL = 'office@acme.example'");
         app.data.commit();
         app.data.rereadSettings();
 

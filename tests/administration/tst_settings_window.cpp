@@ -229,10 +229,11 @@ private slots:
         QFETCH(QString, message);
         test::SettingsFixture app;
         if (byTrigger) {
-            app.execute("CREATE EXCEPTION E_FROZEN 'Settings are frozen by the test'");
+            test::sql(app).execute("CREATE EXCEPTION E_FROZEN 'Settings are frozen by the test'");
             app.data.commit();
-            app.execute("CREATE TRIGGER T_FROZEN FOR TBL_SETTINGS BEFORE UPDATE AS BEGIN "
-                        "EXCEPTION E_FROZEN; END");
+            test::sql(app).execute(
+                "CREATE TRIGGER T_FROZEN FOR TBL_SETTINGS BEFORE UPDATE AS BEGIN "
+                "EXCEPTION E_FROZEN; END");
             app.data.commit();
         }
         db::Transaction other(app.data.db_Kestrin);
@@ -240,9 +241,8 @@ private slots:
         fillRequired(app);
         type(app.widget("COMPANY"), "Typed Company");
         if (!byTrigger) {
-            db::Statement s(app.data.db_Kestrin, other,
-                            "UPDATE TBL_SETTINGS SET ADDRESS = 'Elsewhere'");
-            s.execute();
+            db::Query(app.data.db_Kestrin, other)
+                .execute("UPDATE TBL_SETTINGS SET ADDRESS = 'Elsewhere'");
         }
         app.window.act_Save->trigger();
 
@@ -274,10 +274,9 @@ private slots:
         type(app.widget("COMPANY"), "Our Copy");
         {
             db::Transaction other(app.data.db_Kestrin);
-            db::Statement s(app.data.db_Kestrin, other,
-                            "UPDATE TBL_SETTINGS SET COMPANY = 'Their Company', "
-                            "INVOICE_TERMS = 'Pay in 7 days'");
-            s.execute();
+            db::Query(app.data.db_Kestrin, other)
+                .execute("UPDATE TBL_SETTINGS SET COMPANY = 'Their Company', "
+                         "INVOICE_TERMS = 'Pay in 7 days'");
             other.commit();
         }
         app.window.act_Save->trigger();
@@ -377,8 +376,8 @@ private slots:
     void fontToolsFormatBothTermsEditors()
     {
         test::SettingsFixture app;
-        app.execute("UPDATE TBL_SETTINGS SET INVOICE_TERMS = 'Payment within 30 days', "
-                    "QUOTE_TERMS = '{\\rtf1\\ansi Valid for \\b 14\\b0  days\\par}'");
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET INVOICE_TERMS = 'Payment within 30 days', "
+                               "QUOTE_TERMS = '{\\rtf1\\ansi Valid for \\b 14\\b0  days\\par}'");
         app.data.commit();
         app.window.act_Edit->trigger();
         auto* invoice = app.widget<QTextEdit>("INVOICE_TERMS");
@@ -448,11 +447,8 @@ private slots:
         app.window.act_Save->trigger();
         QVERIFY2(app.messages.shown.isEmpty(), qPrintable(app.messages.last()));
 
-        db::Statement s(app.data.db_Kestrin, app.data.tr_Default,
-                        "SELECT COMPANY_PICTURE FROM TBL_SETTINGS");
-        s.open();
-        QVERIFY(s.fetch());
-        QByteArray stored = s.value(0).value<db::BlobValue>().load();
+        QByteArray stored =
+            test::sql(app).scalar<QByteArray>("SELECT COMPANY_PICTURE FROM TBL_SETTINGS").value();
         QVERIFY(stored.startsWith("\xFF\xD8"));
         QBuffer buffer(&stored);
         QImageReader reader(&buffer);

@@ -33,11 +33,10 @@ void chooseType(QComboBox* box, const QString& text)
 
 QString stored(test::AppFixture& app, const QString& column, const QString& user)
 {
-    db::Statement s(app.data.db_Kestrin, app.data.tr_Default,
-                    QStringLiteral("SELECT %1 FROM TBL_USER WHERE USER_NAME = :name").arg(column));
-    s.setParam(QStringLiteral("name"), user);
-    s.open();
-    return s.fetch() ? s.value(0).toString() : QString();
+    return test::sql(app)
+        .value(QStringLiteral("SELECT %1 FROM TBL_USER WHERE USER_NAME = :name").arg(column),
+               {{QStringLiteral("name"), user}})
+        .toString();
 }
 
 // The last audit row as "description|record text".
@@ -183,11 +182,10 @@ private slots:
     void keptNameIsNotCapitalisedAgain()
     {
         test::AppFixture app;
-        db::Statement add(app.data.db_Kestrin, app.data.tr_Default,
-                          QStringLiteral("INSERT INTO TBL_USER VALUES (GEN_ID(GEN_USER_ID, 1), "
-                                         "'JP', :password, 'User')"));
-        add.setParam(QStringLiteral("password"), hashPassword(QStringLiteral("jp-pass")));
-        add.execute();
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_USER VALUES (GEN_ID(GEN_USER_ID, 1), "
+                           "'JP', :password, 'User')"),
+            {{QStringLiteral("password"), hashPassword(QStringLiteral("jp-pass"))}});
         app.data.commit();
 
         Tfrm_User window(app.context);

@@ -6,8 +6,8 @@
 #include "common/decimal.h"
 #include "data/data_access.h"
 #include "database/blob_value.h"
-#include "database/statement.h"
 #include "dataset/field.h"
+#include "support/sql.h"
 #include "support/test_database.h"
 
 #include <QStringList>
@@ -20,25 +20,6 @@ namespace kestrin::test {
 inline QVariant money(const char* text)
 {
     return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(text)));
-}
-
-inline void exec(DataAccess& data, const QString& sql, const QVariantMap& params = {})
-{
-    db::Statement statement(data.db_Kestrin, data.tr_Default, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        statement.setParam(it.key(), it.value());
-    statement.execute();
-}
-
-inline QVariant scalar(DataAccess& data, const QString& sql, const QVariantMap& params = {})
-{
-    db::Statement statement(data.db_Kestrin, data.tr_Default, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        statement.setParam(it.key(), it.value());
-    statement.open();
-    const QVariant value = statement.fetch() ? statement.value(0) : QVariant();
-    statement.close();
-    return value;
 }
 
 // Inserts a row with a key drawn from the table's generator; returns the key.
@@ -54,10 +35,9 @@ inline int insertRow(DataAccess& data, const QString& table, const QString& key,
     }
     QVariantMap all = values;
     all.insert(key, id);
-    exec(data,
-         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-             .arg(table, columns.join(u", "), params.join(u", ")),
-         all);
+    test::sql(data).execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(table, columns.join(u", "), params.join(u", ")),
+                            all);
     return id;
 }
 
@@ -65,15 +45,12 @@ inline int insertRow(DataAccess& data, const QString& table, const QString& key,
 inline QVariantMap readRow(DataAccess& data, const QString& table, const QString& key,
                            const QVariant& id)
 {
-    db::Statement statement(data.db_Kestrin, data.tr_Default,
-                            QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(table, key));
-    statement.setParam(QStringLiteral("ID"), id);
-    statement.open();
+    const std::optional<db::Row> found = sql(data).row(
+        QStringLiteral("SELECT * FROM %1 WHERE %2 = :ID").arg(table, key), {{"ID", id}});
     QVariantMap row;
-    if (statement.fetch())
-        for (int c = 0; c < statement.columnCount(); ++c)
-            row.insert(statement.column(c).name, statement.value(c));
-    statement.close();
+    if (found)
+        for (int c = 0; c < found->size(); ++c)
+            row.insert(found->columns().at(c), found->value(c));
     return row;
 }
 

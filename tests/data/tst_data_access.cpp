@@ -63,17 +63,19 @@ void seedOneOfEverything(DataAccess& data)
               {{"JOB_CARD_ID", job}, {"IMAGE", QByteArray("\xff\xd8")}});
     insertRow(data, "TBL_LOC_INV", "LOC_INV_ID", "TBL_LOC_INV_LOC_INV_ID_GEN",
               {{"LOCATION_ID", location}, {"INVENTORY_ID", item}});
-    exec(data, "INSERT INTO TBL_RETURN (RETURN_ID, INVENTORY_ID, EMPLOYEE_ID) VALUES (1, :I, :E)",
-         {{"I", item}, {"E", employee}});
-    exec(data,
-         "INSERT INTO TBL_JOB_CARD_INVENTORY (JOB_CARD_INVENTORY_ID, JOB_CARD_ID, "
-         "INVENTORY_ID) VALUES (1, :J, :I)",
-         {{"J", job}, {"I", item}});
-    exec(data, "INSERT INTO TBL_PURCHASE_INVENTORY (PURCHASE_INVENTORY_ID) VALUES (1)");
-    exec(data, "EXECUTE PROCEDURE ADD_AUDIT('created client', '1', 'Admin')");
+    test::sql(data).execute(
+        "INSERT INTO TBL_RETURN (RETURN_ID, INVENTORY_ID, EMPLOYEE_ID) VALUES (1, :I, :E)",
+        {{"I", item}, {"E", employee}});
+    test::sql(data).execute(
+        "INSERT INTO TBL_JOB_CARD_INVENTORY (JOB_CARD_INVENTORY_ID, JOB_CARD_ID, "
+        "INVENTORY_ID) VALUES (1, :J, :I)",
+        {{"J", job}, {"I", item}});
+    test::sql(data).execute(
+        "INSERT INTO TBL_PURCHASE_INVENTORY (PURCHASE_INVENTORY_ID) VALUES (1)");
+    test::sql(data).execute("EXECUTE PROCEDURE ADD_AUDIT('created client', '1', 'Admin')");
     for (const char* lookup :
          {"ADVERT", "CITY", "SUBURB", "JOB_TYPE", "PAYMENT_TYPE", "EMPLOYEE_TYPE"})
-        exec(data, QStringLiteral("EXECUTE PROCEDURE ADD_%1('x')").arg(lookup));
+        test::sql(data).execute(QStringLiteral("EXECUTE PROCEDURE ADD_%1('x')").arg(lookup));
 }
 
 } // namespace
@@ -231,10 +233,14 @@ private slots:
             data.openAll();
             const auto other = m_space->otherWorkstation();
             const auto count = [&](const char* table) {
-                return scalar(*other, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+                return test::sql(*other)
+                    .value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+                    .toInt();
             };
             const auto own = [&](const char* table) {
-                return scalar(data, QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+                return test::sql(data)
+                    .value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table))
+                    .toInt();
             };
             const auto post = [](Dataset* dataset, const char* field, const char* value) {
                 dataset->append();
@@ -339,8 +345,9 @@ private slots:
             other->dt_Location->post();
         }
         const auto after = m_space->otherWorkstation();
-        QCOMPARE(scalar(*after, "SELECT COUNT(*) FROM TBL_LOCATION").toInt(), 1);
-        QCOMPARE(scalar(*after, "SELECT MIN(LOCATION) FROM TBL_LOCATION").toString(), "Kept");
+        QCOMPARE(test::sql(*after).value("SELECT COUNT(*) FROM TBL_LOCATION").toInt(), 1);
+        QCOMPARE(test::sql(*after).value("SELECT MIN(LOCATION) FROM TBL_LOCATION").toString(),
+                 "Kept");
     }
 
     void workstationSettingsFileIsReadableByItsOwnerOnly()

@@ -149,7 +149,7 @@ private slots:
                                     "TBL_LOCATION_LOCATION_ID_GEN", {{"LOCATION", "Store"}});
         const int gone = insertRow(data, "TBL_LOCATION", "LOCATION_ID",
                                    "TBL_LOCATION_LOCATION_ID_GEN", {{"LOCATION", "Old van"}});
-        exec(data, "DELETE FROM TBL_LOCATION WHERE LOCATION_ID = :ID", {{"ID", gone}});
+        test::sql(data).execute("DELETE FROM TBL_LOCATION WHERE LOCATION_ID = :ID", {{"ID", gone}});
 
         const int mix = newItem("MIX");
         const QVariant nowhere;

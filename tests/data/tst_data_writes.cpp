@@ -218,16 +218,13 @@ private slots:
                             name = name.mid(int(strlen(prefix)));
                     passed << name;
                 }
-                db::Statement declared(
-                    m_data->db_Kestrin, m_data->tr_Default,
-                    "SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS "
-                    "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0 "
-                    "ORDER BY RDB$PARAMETER_NUMBER");
-                declared.setParam("P", procedure);
-                declared.open();
                 QStringList expected;
-                while (declared.fetch())
-                    expected << declared.value(0).toString();
+                for (const QVariant& declared : test::sql(*m_data).column(
+                         "SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS "
+                         "WHERE RDB$PROCEDURE_NAME = :P AND RDB$PARAMETER_TYPE = 0 "
+                         "ORDER BY RDB$PARAMETER_NUMBER",
+                         {{"P", procedure}}))
+                    expected << declared.toString();
                 QVERIFY2(passed == expected, qPrintable(dataset->name() + ": " + sql +
                                                         "\nexpected " + expected.join(", ")));
                 ++calls;
@@ -297,7 +294,7 @@ private slots:
                        {"TAX_PERCENTAGE", money("14.00")},
                        {"COMPANY_PICTURE", QByteArray("\xff\xd8 logo", 7)},
                        {"QUOTE_LETTER", "Q"}});
-        QCOMPARE(scalar(*m_data, "SELECT COUNT(*) FROM TBL_SETTINGS").toInt(), 1);
+        QCOMPARE(test::sql(*m_data).value("SELECT COUNT(*) FROM TBL_SETTINGS").toInt(), 1);
         QCOMPARE(settings->field("CELL").displayText(), "082-123-4567");
     }
 

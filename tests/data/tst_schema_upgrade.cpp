@@ -5,8 +5,8 @@
 #include "data/database_creator.h"
 #include "data/schema_upgrade.h"
 #include "database/database_error.h"
+#include "database/query.h"
 #include "database/sql_script.h"
-#include "database/statement.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -40,7 +40,8 @@ const char* const kStructureQueries[] = {
     " || ' ' || TRIM(s.RDB$FIELD_NAME) || ' at ' || s.RDB$FIELD_POSITION"
     " FROM RDB$INDICES i JOIN RDB$INDEX_SEGMENTS s ON s.RDB$INDEX_NAME = i.RDB$INDEX_NAME"
     " WHERE i.RDB$SYSTEM_FLAG = 0",
-    "SELECT 'constraint ' || TRIM(RDB$CONSTRAINT_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) || ' on '"
+    "SELECT 'constraint ' || TRIM(RDB$CONSTRAINT_NAME) || ' ' || TRIM(RDB$CONSTRAINT_TYPE) || ' on "
+    "'"
     " || TRIM(RDB$RELATION_NAME) FROM RDB$RELATION_CONSTRAINTS"
     " WHERE RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE', 'FOREIGN KEY', 'CHECK')",
     "SELECT 'procedure ' || TRIM(RDB$PROCEDURE_NAME) || ' ' || HASH(RDB$PROCEDURE_SOURCE)"
@@ -61,12 +62,9 @@ QStringList column(db::Connection& connection, const QString& sql)
 {
     db::Transaction transaction(connection);
     transaction.start();
-    db::Statement statement(connection, transaction, sql);
-    statement.open();
     QStringList values;
-    while (statement.fetch())
-        values << statement.value(0).toString();
-    statement.close();
+    for (const QVariant& value : db::Query(connection, transaction).column(sql))
+        values << value.toString();
     transaction.commit();
     return values;
 }
@@ -86,7 +84,7 @@ void execute(db::Connection& connection, const QString& sql)
 {
     db::Transaction transaction(connection);
     transaction.start();
-    connection.executeImmediate(transaction, sql);
+    db::Query(connection, transaction).execute(sql);
     transaction.commit();
 }
 
@@ -197,9 +195,10 @@ private slots:
         db::Connection connection = db::Connection::create(params);
         execute(connection, QStringLiteral("CREATE TABLE INVENTORY (ID INTEGER)"));
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, upgradeSchema(connection));
-        QCOMPARE(column(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
-                                                   "WHERE RDB$RELATION_NAME = 'TBL_SCHEMA_VERSION'")),
-                 QStringList{QStringLiteral("0")});
+        QCOMPARE(
+            column(connection, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                              "WHERE RDB$RELATION_NAME = 'TBL_SCHEMA_VERSION'")),
+            QStringList{QStringLiteral("0")});
     }
 
     // The command-line tool: what it prints and its exit codes.
@@ -221,8 +220,8 @@ private slots:
         };
         QString output;
         QCOMPARE(run({QStringLiteral("--upgrade"), old.params().path}, &output), 0);
-        QVERIFY2(output.contains(QStringLiteral("from schema version 1 to %1")
-                                     .arg(currentSchemaVersion())),
+        QVERIFY2(output.contains(
+                     QStringLiteral("from schema version 1 to %1").arg(currentSchemaVersion())),
                  qPrintable(output));
         QVERIFY2(output.contains(schemaSteps().front().description), qPrintable(output));
         QCOMPARE(run({QStringLiteral("--upgrade"), old.params().path}, &output), 0);
@@ -234,9 +233,9 @@ private slots:
         QVERIFY2(output.startsWith(QStringLiteral("Could not upgrade the database: ")),
                  qPrintable(output));
         QVERIFY(!QFile::exists(missing));
-        QCOMPARE(run({QStringLiteral("--upgrade"), QStringLiteral("--if-missing"), missing},
-                     &output),
-                 2);
+        QCOMPARE(
+            run({QStringLiteral("--upgrade"), QStringLiteral("--if-missing"), missing}, &output),
+            2);
     }
 };
 

@@ -1,12 +1,12 @@
 // Two workstations on one database, through a real server started for the test.
 
+#include "data/database_creator.h"
 #include "database/connection.h"
 #include "database/database_error.h"
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
-#include "data/database_creator.h"
-#include "support/test_server.h"
 #include "support/test_main.h"
+#include "support/test_server.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -25,19 +25,7 @@ struct Workstation {
     {
         transaction.start();
     }
-    void run(const QString& sql, const QVariantMap& params = {})
-    {
-        db::Statement s(connection, transaction, sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            s.setParam(it.key(), it.value());
-        s.execute();
-    }
-    QVariant scalar(const QString& sql)
-    {
-        db::Statement s(connection, transaction, sql);
-        s.open();
-        return s.fetch() ? s.value(0) : QVariant();
-    }
+    db::Query query{connection, transaction};
 };
 
 } // namespace
@@ -59,25 +47,28 @@ private slots:
     void commitRetainingIsVisibleToTheOtherWorkstation()
     {
         Workstation a(m_params), b(m_params);
-        a.run("EXECUTE PROCEDURE ADD_CITY(:CITY)", {{"CITY", "George"}});
+        a.query.execute("EXECUTE PROCEDURE ADD_CITY(:CITY)", {{"CITY", "George"}});
         const QString count = "SELECT COUNT(*) FROM TBL_CITY WHERE CITY = 'George'";
-        QCOMPARE(b.scalar(count).toInt(), 0); // not committed yet
+        QCOMPARE(b.query.value(count).toInt(), 0); // not committed yet
         a.transaction.commitRetaining();
-        QCOMPARE(b.scalar(count).toInt(), 1); // read committed: the next read sees it
+        QCOMPARE(b.query.value(count).toInt(), 1); // read committed: the next read sees it
     }
 
     void conflictingUpdateFailsAtOnce()
     {
         Workstation a(m_params), b(m_params);
-        a.run("EXECUTE PROCEDURE ADD_SUBURB(:S)", {{"S", "Claremont"}});
+        a.query.execute("EXECUTE PROCEDURE ADD_SUBURB(:S)", {{"S", "Claremont"}});
         a.transaction.commitRetaining();
-        const int id = a.scalar("SELECT SUBURB_ID FROM TBL_SUBURB WHERE SUBURB = 'Claremont'").toInt();
-        a.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)", {{"S", "Kenilworth"}, {"ID", id}});
+        const int id =
+            a.query.value("SELECT SUBURB_ID FROM TBL_SUBURB WHERE SUBURB = 'Claremont'").toInt();
+        a.query.execute("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)",
+                        {{"S", "Kenilworth"}, {"ID", id}});
 
         QElapsedTimer timer;
         timer.start();
         try {
-            b.run("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)", {{"S", "Rondebosch"}, {"ID", id}});
+            b.query.execute("EXECUTE PROCEDURE UPDATE_SUBURB(:S, :ID)",
+                            {{"S", "Rondebosch"}, {"ID", id}});
             QFAIL("updated a row the other workstation holds");
         } catch (const db::DatabaseError& e) {
             QCOMPARE(e.kind(), db::ErrorKind::LockConflict);
@@ -89,11 +80,15 @@ private slots:
     void rollbackRetainingUndoesEverythingUncommitted()
     {
         Workstation a(m_params);
-        a.run("EXECUTE PROCEDURE ADD_JOB_TYPE(:T)", {{"T", "Burst geyser"}});
-        a.run("EXECUTE PROCEDURE ADD_PAYMENT_TYPE(:T)", {{"T", "Cash"}});
+        a.query.execute("EXECUTE PROCEDURE ADD_JOB_TYPE(:T)", {{"T", "Burst geyser"}});
+        a.query.execute("EXECUTE PROCEDURE ADD_PAYMENT_TYPE(:T)", {{"T", "Cash"}});
         a.transaction.rollbackRetaining();
-        QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_JOB_TYPE WHERE JOB_TYPE = 'Burst geyser'").toInt(), 0);
-        QCOMPARE(a.scalar("SELECT COUNT(*) FROM TBL_PAYMENT_TYPE WHERE PAYMENT_TYPE = 'Cash'").toInt(), 0);
+        QCOMPARE(a.query.value("SELECT COUNT(*) FROM TBL_JOB_TYPE WHERE JOB_TYPE = 'Burst geyser'")
+                     .toInt(),
+                 0);
+        QCOMPARE(a.query.value("SELECT COUNT(*) FROM TBL_PAYMENT_TYPE WHERE PAYMENT_TYPE = 'Cash'")
+                     .toInt(),
+                 0);
         QVERIFY(a.transaction.isActive());
     }
 

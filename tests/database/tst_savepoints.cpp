@@ -3,7 +3,7 @@
 
 #include "database/connection.h"
 #include "database/database_error.h"
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 #include "support/test_database.h"
 #include "support/test_main.h"
@@ -19,21 +19,19 @@ struct Session {
     db::Connection connection = db::Connection::attach(database.params());
     db::Transaction transaction{connection};
 
+    db::Query query{connection, transaction};
+
     Session() { transaction.start(); }
-    void run(const QString& sql) { connection.executeImmediate(transaction, sql); }
     QStringList cities()
     {
         QStringList names;
-        db::Statement s(connection, transaction,
-                        QStringLiteral("SELECT CITY FROM TBL_CITY ORDER BY CITY"));
-        s.open();
-        while (s.fetch())
-            names << s.value(0).toString();
+        for (const QVariant& city : query.column("SELECT CITY FROM TBL_CITY ORDER BY CITY"))
+            names << city.toString();
         return names;
     }
     void addCity(const char* name)
     {
-        run(QStringLiteral("EXECUTE PROCEDURE ADD_CITY('%1')").arg(QLatin1String(name)));
+        query.execute("EXECUTE PROCEDURE ADD_CITY(:CITY)", {{"CITY", name}});
     }
 };
 

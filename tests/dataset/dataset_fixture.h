@@ -4,7 +4,7 @@
 // set up the way the data module sets up its datasets.
 
 #include "database/connection.h"
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 #include "dataset/dataset.h"
 #include "support/test_database.h"
@@ -18,18 +18,12 @@ struct DatasetFixture {
     db::Connection connection = db::Connection::attach(database.params());
     db::Transaction transaction{connection};
 
-    void run(const QString& sql)
-    {
-        db::Statement s(connection, transaction, sql);
-        s.execute();
-    }
-
     std::unique_ptr<Dataset> cities()
     {
         auto d = std::make_unique<Dataset>("dt_City");
         d->setDatabase(&connection, &transaction);
-        d->setSql({"SELECT CITY_ID, CITY, UPPER(CITY) AS SHOUTED", "FROM TBL_CITY",
-                   "ORDER BY CITY"});
+        d->setSql(
+            {"SELECT CITY_ID, CITY, UPPER(CITY) AS SHOUTED", "FROM TBL_CITY", "ORDER BY CITY"});
         d->setInsertSql("EXECUTE PROCEDURE ADD_CITY(:CITY)");
         d->setModifySql("EXECUTE PROCEDURE UPDATE_CITY(:CITY, :OLD_CITY_ID)");
         d->setDeleteSql("DELETE FROM TBL_CITY WHERE CITY_ID = :OLD_CITY_ID");
@@ -43,12 +37,16 @@ struct DatasetFixture {
     QStringList cityNames()
     {
         QStringList names;
-        db::Statement s(connection, transaction, "SELECT CITY FROM TBL_CITY ORDER BY CITY");
-        s.open();
-        while (s.fetch())
-            names << s.value(0).toString();
+        for (const QVariant& city :
+             db::Query(connection, transaction).column("SELECT CITY FROM TBL_CITY ORDER BY CITY"))
+            names << city.toString();
         return names;
     }
 };
+
+inline db::Query sql(DatasetFixture& fx)
+{
+    return db::Query(fx.connection, fx.transaction);
+}
 
 } // namespace kestrin::test

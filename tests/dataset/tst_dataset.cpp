@@ -79,7 +79,7 @@ private slots:
     void failedPostLeavesTheRowEditable()
     {
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Knysna')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Knysna')");
         auto cities = fx.cities();
         cities->open();
         cities->edit();
@@ -102,11 +102,13 @@ private slots:
     void valuesAreConvertedOrRefused()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, COST_PRICE) VALUES (1, 'P1', 10.00)");
+        test::sql(fx).execute("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, COST_PRICE) "
+                              "VALUES (1, 'P1', 10.00)");
         Dataset items("dt_Inventory");
         items.setDatabase(&fx.connection, &fx.transaction);
         items.setSql({"SELECT INVENTORY_ID, STOCK_CODE, COST_PRICE FROM TBL_INVENTORY"});
-        items.setModifySql("UPDATE TBL_INVENTORY SET COST_PRICE = :COST_PRICE WHERE INVENTORY_ID = :OLD_INVENTORY_ID");
+        items.setModifySql("UPDATE TBL_INVENTORY SET COST_PRICE = :COST_PRICE WHERE INVENTORY_ID = "
+                           ":OLD_INVENTORY_ID");
         items.defineField("COST_PRICE").setLabel("Cost Price");
         items.open();
         items.edit();
@@ -160,7 +162,7 @@ private slots:
     void calculatedFieldsFollowTheRow()
     {
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Ceres')");
         auto cities = fx.cities();
         cities->addCalculatedField("LETTERS", db::ColumnType::Integer);
         cities->addHook(DatasetEvent::CalcFields, [](Dataset& d) {
@@ -177,11 +179,14 @@ private slots:
     void detailFollowsItsMaster()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (2, 'Botha')");
-        fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (1, 'A-1', 1)");
-        fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (2, 'A-2', 1)");
-        fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (3, 'B-1', 2)");
+        test::sql(fx).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+        test::sql(fx).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (2, 'Botha')");
+        test::sql(fx).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (1, 'A-1', 1)");
+        test::sql(fx).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (2, 'A-2', 1)");
+        test::sql(fx).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (3, 'B-1', 2)");
 
         Dataset clients("qry_Client");
         clients.setDatabase(&fx.connection, &fx.transaction);
@@ -213,7 +218,7 @@ private slots:
     {
         test::DatasetFixture fx;
         for (const char* c : {"Alberton", "Boksburg", "Benoni", "Brakpan"})
-            fx.run(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
+            test::sql(fx).execute(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
         auto cities = fx.cities();
         cities->open();
         QCOMPARE(cities->recordCount(), 4);
@@ -235,7 +240,7 @@ private slots:
     {
         test::DatasetFixture fx;
         for (const char* c : {"A", "B", "C", "D"})
-            fx.run(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
+            test::sql(fx).execute(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
         auto cities = fx.cities();
         cities->open();
         cities->moveTo(2);
@@ -245,7 +250,7 @@ private slots:
         QCOMPARE(cities->field("CITY").asString(), "C");
         cities->refresh();
         QCOMPARE(cities->recNo(), 2);
-        fx.run("DELETE FROM TBL_CITY WHERE CITY IN ('C', 'D')");
+        test::sql(fx).execute("DELETE FROM TBL_CITY WHERE CITY IN ('C', 'D')");
         cities->refresh();
         QCOMPARE(cities->field("CITY").asString(), "B"); // clamped to the last row
 
@@ -311,7 +316,7 @@ private slots:
         const auto answer = [&use](bool wait) {
             test::DatasetFixture fx;
             for (const char* c : {"Ceres", "Paarl", "Bellville"})
-                fx.run(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
+                test::sql(fx).execute(QString("EXECUTE PROCEDURE ADD_CITY('%1')").arg(c));
             auto cities = fx.cities();
             cities->setFetchOnFirstUse(wait);
             cities->open();
@@ -332,12 +337,12 @@ private slots:
     void readingOnFirstUseWaitsUntilThen()
     {
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Ceres')");
         auto cities = fx.cities();
         cities->setFetchOnFirstUse(true);
         cities->open();
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Tulbagh')"); // stored after the open
-        cities->refresh();                               // nothing read yet: nothing to read again
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Tulbagh')"); // stored after the open
+        cities->refresh(); // nothing read yet: nothing to read again
         QVERIFY(!cities->hasFetched());
         QCOMPARE(cities->recordCount(), 2);
         cities->close();
@@ -358,13 +363,20 @@ private slots:
         QTest::addColumn<QString>("mask");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("telephone") << telephoneMask << "0215551234" << "(021)555-1234";
-        QTest::newRow("no area code") << telephoneMask << "5551234" << "(   )555-1234";
-        QTest::newRow("cell") << cellMask << "0825551234" << "082-555-1234";
-        QTest::newRow("short cell") << cellMask << "5551234" << "   -555-1234";
-        QTest::newRow("empty") << telephoneMask << "" << "";
-        QTest::newRow("not digits") << telephoneMask << "021 555" << "021 555";
-        QTest::newRow("too long") << cellMask << "08255512345" << "08255512345";
+        QTest::newRow("telephone") << telephoneMask << "0215551234"
+                                   << "(021)555-1234";
+        QTest::newRow("no area code") << telephoneMask << "5551234"
+                                      << "(   )555-1234";
+        QTest::newRow("cell") << cellMask << "0825551234"
+                              << "082-555-1234";
+        QTest::newRow("short cell") << cellMask << "5551234"
+                                    << "   -555-1234";
+        QTest::newRow("empty") << telephoneMask << ""
+                               << "";
+        QTest::newRow("not digits") << telephoneMask << "021 555"
+                                    << "021 555";
+        QTest::newRow("too long") << cellMask << "08255512345"
+                                  << "08255512345";
     }
     void displayMasks()
     {

@@ -22,10 +22,11 @@ private slots:
     void modelFollowsTheDataset()
     {
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Ceres')");
         auto cities = fx.cities();
         DatasetModel model(cities.get(), QStringList{"CITY", "CITY_ID"});
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model.rowCount(), 0);
         cities->open();
         QCOMPARE(model.rowCount(), 1);
@@ -60,8 +61,7 @@ private slots:
         QTest::newRow("cancel the new row")
             << "cancel" << QStringList{"inserted 2-2", "changed 2-2", "removed 2-2"}
             << QStringList{"Ceres", "Paarl"};
-        QTest::newRow("delete") << "delete" << QStringList{"removed 0-0"}
-                                << QStringList{"Paarl"};
+        QTest::newRow("delete") << "delete" << QStringList{"removed 0-0"} << QStringList{"Paarl"};
         QTest::newRow("edit") << "edit" << QStringList{"changed 1-1", "changed 1-1"}
                               << QStringList{"Ceres", "Worcester"};
         QTest::newRow("refresh") << "refresh" << QStringList{"reset"}
@@ -73,8 +73,8 @@ private slots:
         QFETCH(QStringList, signalsSent);
         QFETCH(QStringList, shown);
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Paarl')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Paarl')");
         auto cities = fx.cities();
         cities->open();
         DatasetModel model(cities.get(), QStringList{"CITY"});
@@ -110,7 +110,7 @@ private slots:
             cities->field("CITY").setValue("Worcester");
             cities->post();
         } else {
-            fx.run("EXECUTE PROCEDURE ADD_CITY('George')");
+            test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('George')");
             cities->refresh();
         }
         QCOMPARE(sent, signalsSent);
@@ -123,7 +123,7 @@ private slots:
     void lineEditEditsTheField()
     {
         test::DatasetFixture fx;
-        fx.run("EXECUTE PROCEDURE ADD_CITY('Ceres')");
+        test::sql(fx).execute("EXECUTE PROCEDURE ADD_CITY('Ceres')");
         auto cities = fx.cities();
         cities->open();
         QLineEdit edit;
@@ -140,7 +140,8 @@ private slots:
     void maskedFieldShowsFormattedAndStoresDigits()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, TELEPHONE_HOME) VALUES (1, '0215551234')");
+        test::sql(fx).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, TELEPHONE_HOME) VALUES (1, '0215551234')");
         Dataset clients("dt_Client");
         clients.setDatabase(&fx.connection, &fx.transaction);
         clients.setSql({"SELECT CLIENT_ID, TELEPHONE_HOME FROM TBL_CLIENT"});
@@ -155,7 +156,7 @@ private slots:
     void flagBoxStoresYesNoOrNothing()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER) VALUES (1, 'S1')");
+        test::sql(fx).execute("INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER) VALUES (1, 'S1')");
         Dataset geysers("dt_Geyser");
         geysers.setDatabase(&fx.connection, &fx.transaction);
         geysers.setSql({"SELECT GEYSER_ID, GEYSER, DRIP_TRAY FROM TBL_GEYSER"});
@@ -172,11 +173,13 @@ private slots:
     void plainTextEditorHoldsBlobText()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, NOTES) VALUES (1, 'Dog in yard')");
+        test::sql(fx).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, NOTES) VALUES (1, 'Dog in yard')");
         Dataset clients("dt_Client");
         clients.setDatabase(&fx.connection, &fx.transaction);
         clients.setSql({"SELECT CLIENT_ID, NOTES FROM TBL_CLIENT"});
-        clients.setModifySql("UPDATE TBL_CLIENT SET NOTES = :NOTES WHERE CLIENT_ID = :OLD_CLIENT_ID");
+        clients.setModifySql(
+            "UPDATE TBL_CLIENT SET NOTES = :NOTES WHERE CLIENT_ID = :OLD_CLIENT_ID");
         clients.open();
         QPlainTextEdit notes;
         FieldBinding binding(&clients, "NOTES", &notes);

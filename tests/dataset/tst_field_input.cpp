@@ -35,9 +35,8 @@ std::unique_ptr<Dataset> clients(test::DatasetFixture& fx)
 
 QString stored(test::DatasetFixture& fx, const QString& sql)
 {
-    db::Statement s(fx.connection, fx.transaction, sql);
-    s.open();
-    return s.fetch() ? variantToText(s.value(0)) : QStringLiteral("(no row)");
+    const std::optional<db::Row> row = test::sql(fx).row(sql);
+    return row ? variantToText(row->value(0)) : QStringLiteral("(no row)");
 }
 
 } // namespace
@@ -68,8 +67,8 @@ private slots:
         QTest::newRow("blank") << 2 << false << " 5" << refused << " 5";
         QTest::newRow("third decimal") << 2 << false << "1.234" << refused << "1.234";
         QTest::newRow("second point") << 2 << false << "1.2.3" << refused << "1.2.3";
-        QTest::newRow("sixteen digits") << 2 << false << "1234567890123456" << ok
-                                        << "1234567890123456";
+        QTest::newRow("sixteen digits")
+            << 2 << false << "1234567890123456" << ok << "1234567890123456";
         QTest::newRow("seventeen digits")
             << 2 << false << "12345678901234567" << refused << "12345678901234567";
         QTest::newRow("whole number") << 0 << false << "15" << ok << "15";
@@ -100,10 +99,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored"); // what the binding hands its field
-        QTest::newRow("decimal comma") << "12,50" << "12.50" << "12.50";
-        QTest::newRow("minus and letters dropped") << "-1x2.5" << "12.5" << "12.5";
-        QTest::newRow("third decimal dropped") << "7.255" << "7.25" << "7.25";
-        QTest::newRow("trailing point") << "5." << "5." << "5";
+        QTest::newRow("decimal comma") << "12,50"
+                                       << "12.50"
+                                       << "12.50";
+        QTest::newRow("minus and letters dropped") << "-1x2.5"
+                                                   << "12.5"
+                                                   << "12.5";
+        QTest::newRow("third decimal dropped") << "7.255"
+                                               << "7.25"
+                                               << "7.25";
+        QTest::newRow("trailing point") << "5."
+                                        << "5."
+                                        << "5";
     }
     void typingIntoAMoneyBox()
     {
@@ -127,9 +134,9 @@ private slots:
             QFAIL(e.what());
         }
         // Declared characters, not the bytes of the UTF8 message.
-        const std::pair<const char*, int> lengths[] = {{"CLIENT_ID", 0}, {"CITY", 50},
+        const std::pair<const char*, int> lengths[] = {{"CLIENT_ID", 0},       {"CITY", 50},
                                                        {"TELEPHONE_HOME", 20}, {"POSTAL_CODE", 5},
-                                                       {"TITLE", 10},  {"NOTES", 0}};
+                                                       {"TITLE", 10},          {"NOTES", 0}};
         for (const auto& [name, length] : lengths)
             QCOMPARE(d->field(QString::fromLatin1(name)).length(), length);
         QCOMPARE(d->field("CLIENT_ID").digits(), 9);
@@ -139,7 +146,7 @@ private slots:
     void bindingHoldsWidgetsToTheColumn()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES (1, 'Ceres')");
+        test::sql(fx).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES (1, 'Ceres')");
         auto d = clients(fx);
         try {
             d->open();
@@ -178,8 +185,8 @@ private slots:
     void emptyReminderIsNotZero()
     {
         test::DatasetFixture fx;
-        fx.run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, REMINDER) VALUES (1, NULL)");
-        fx.run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, REMINDER) VALUES (2, 0)");
+        test::sql(fx).execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, REMINDER) VALUES (1, NULL)");
+        test::sql(fx).execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, REMINDER) VALUES (2, 0)");
         Dataset jobs("dt_Job_Card");
         jobs.setDatabase(&fx.connection, &fx.transaction);
         jobs.setSql({"SELECT JOB_CARD_ID, REMINDER FROM TBL_JOB_CARD ORDER BY JOB_CARD_ID"});

@@ -21,7 +21,7 @@ inline int addClient(DataAccess& data, const QString& surname, const QString& na
 
 inline int clientCount(DataAccess& data)
 {
-    return scalar(data, "SELECT COUNT(*) FROM TBL_CLIENT").toInt();
+    return test::sql(data).value("SELECT COUNT(*) FROM TBL_CLIENT").toInt();
 }
 
 // The texts of one column, top to bottom; group headings as "[heading]"

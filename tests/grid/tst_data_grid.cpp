@@ -35,10 +35,9 @@ void addClients(DataAccess& data)
         {9, "Dube", "Dan", "Cape Town"},
     };
     for (const auto& [id, surname, name, city] : rows)
-        exec(data,
-             "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME, NAME, CITY) "
-             "VALUES (:ID, :SURNAME, :NAME, :CITY)",
-             {{"ID", id}, {"SURNAME", surname}, {"NAME", name}, {"CITY", city}});
+        test::sql(data).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME, NAME, CITY) "
+                                "VALUES (:ID, :SURNAME, :NAME, :CITY)",
+                                {{"ID", id}, {"SURNAME", surname}, {"NAME", name}, {"CITY", city}});
 }
 
 QAction* menuAction(QMenu* menu, const QString& text)

@@ -22,18 +22,20 @@ const QStringList crewFields{"NAME", "SURNAME"};
 void addJobs(DataAccess& data)
 {
     for (const auto& [id, type] : {std::pair{1, "Geyser"}, {2, "Leak"}, {3, "Geyser"}})
-        exec(data, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, JOB_TYPE, PAID) VALUES (:ID, :T, 'No')",
-             {{"ID", id}, {"T", type}});
+        test::sql(data).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, JOB_TYPE, PAID) VALUES (:ID, :T, 'No')",
+            {{"ID", id}, {"T", type}});
     for (const auto& [id, name, surname] :
          {std::tuple{11, "Sipho", "Dlamini"}, {12, "Piet", "Botha"}, {13, "Ann", "Lee"}})
-        exec(data, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (:ID, :N, :S)",
-             {{"ID", id}, {"N", name}, {"S", surname}});
+        test::sql(data).execute(
+            "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (:ID, :N, :S)",
+            {{"ID", id}, {"N", name}, {"S", surname}});
     int key = 1;
     for (const auto& [employee, job] : {std::pair{11, 1}, {12, 1}, {13, 3}})
-        exec(data,
-             "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-             "JOB_CARD_ID) VALUES (:K, :E, :J)",
-             {{"K", key++}, {"E", employee}, {"J", job}});
+        test::sql(data).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+            "JOB_CARD_ID) VALUES (:K, :E, :J)",
+            {{"K", key++}, {"E", employee}, {"J", job}});
 }
 
 // The children of a list row as "NAME SURNAME" lines, read in the columns given.
@@ -160,8 +162,9 @@ private slots:
 
         grid->view()->expand(rowOfJob(*grid, 3));
         QVERIFY(grid->view()->isExpanded(rowOfJob(*grid, 3)));
-        exec(*m_space->data, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
-                             "EMPLOYEE_ID, JOB_CARD_ID) VALUES (4, 12, 2)");
+        test::sql(*m_space->data)
+            .execute("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
+                     "EMPLOYEE_ID, JOB_CARD_ID) VALUES (4, 12, 2)");
         m_crew->refresh();
         QCOMPARE(childLines(*grid->viewModel(), rowOfJob(*grid, 2), 0, 1),
                  (QStringList{"Name Surname", "Piet Botha"}));

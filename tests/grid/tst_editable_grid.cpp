@@ -45,10 +45,6 @@ class TestEditableGrid : public QObject {
     QLineEdit* m_elsewhere = nullptr;
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 
-    void run(const QString& sql)
-    {
-        m_app->data.db_Kestrin.executeImmediate(m_app->data.tr_Default, sql);
-    }
     Dataset& crew() { return *m_app->data.dt_Job_Card_Employee; }
     QTableView* view() { return m_grid->view(); }
     QAbstractItemModel* rows() { return m_grid->view()->model(); }
@@ -136,13 +132,16 @@ private slots:
     void init()
     {
         m_app = std::make_unique<AppFixture>();
-        run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-        run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE) "
+        test::sql(*m_app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+        test::sql(*m_app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE) "
             "VALUES (7, 1, 1, 'Geyser')");
-        run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-            "VALUES (11, 'Sam', 'Dube', '0821112222')");
-        run("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (12, 'Zola', 'Mkhize')");
-        run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (1, 11, 7, 25)");
+        test::sql(*m_app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                                  "VALUES (11, 'Sam', 'Dube', '0821112222')");
+        test::sql(*m_app).execute(
+            "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (12, 'Zola', 'Mkhize')");
+        test::sql(*m_app).execute("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (1, 11, 7, 25)");
         DataAccess& data = m_app->data;
         data.db_Kestrin.setGenerator(data.tr_Default, "GEN_JOB_CARD_EMPLOYEE_ID", 10);
         data.qry_Employee->refresh();
@@ -279,9 +278,8 @@ private slots:
         QTest::newRow("cleared") << ""
                                  << "Sam:" << QStringList{};
         // Keys the column cannot hold are not taken, so nothing is refused later.
-        QTest::newRow("letters and a minus sign")
-            << "-1a2x"
-            << "Sam:12.00" << QStringList{};
+        QTest::newRow("letters and a minus sign") << "-1a2x"
+                                                  << "Sam:12.00" << QStringList{};
         QTest::newRow("decimal comma") << "12,5"
                                        << "Sam:12.50" << QStringList{};
         QTest::newRow("point without decimals") << "8."
@@ -482,7 +480,7 @@ private slots:
         QCOMPARE(m_grid->footerText(), "0 Records");
         crew().open();
         QCOMPARE(shownColumn(0), QStringList({"Sam Dube", newRowText}));
-        run("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (2, 12, 7, NULL)");
+        test::sql(*m_app).execute("INSERT INTO TBL_JOB_CARD_EMPLOYEE VALUES (2, 12, 7, NULL)");
         crew().refresh();
         QCOMPARE(shownColumn(0), QStringList({"Sam Dube", "Zola Mkhize", newRowText}));
         QCOMPARE(m_grid->footerText(), "2 Records");
@@ -491,7 +489,8 @@ private slots:
         clickCell(0, 1);
         QCOMPARE(crew().recNo(), 0);
         // A name changed in the employee window shows at once.
-        run("UPDATE TBL_EMPLOYEE SET SURNAME = 'Mkhize-Dlamini' WHERE EMPLOYEE_ID = 12");
+        test::sql(*m_app).execute(
+            "UPDATE TBL_EMPLOYEE SET SURNAME = 'Mkhize-Dlamini' WHERE EMPLOYEE_ID = 12");
         m_app->data.qry_Employee->refresh();
         QCOMPARE(rows()->index(1, 0).data().toString(), "Zola Mkhize-Dlamini");
     }

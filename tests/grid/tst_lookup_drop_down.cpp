@@ -33,7 +33,7 @@ void addLookupRows(DataAccess& data)
         insertRow(data, "TBL_LOCATION", "LOCATION_ID", "TBL_LOCATION_LOCATION_ID_GEN",
                   {{"LOCATION", location}});
     for (const char* advert : {"Radio", "Newspaper", "radio jingle"})
-        exec(data, "EXECUTE PROCEDURE ADD_ADVERT(:A)", {{"A", advert}});
+        test::sql(data).execute("EXECUTE PROCEDURE ADD_ADVERT(:A)", {{"A", advert}});
 }
 
 // The texts of the list's data rows (the new-entry row left out).
@@ -137,7 +137,7 @@ private slots:
         const int row = rowWithText(*box, pick);
         QVERIFY(row > 0);
         clickListRow(*box, row);
-        const QVariant key = scalar(*m_space->data, keyQuery);
+        const QVariant key = test::sql(*m_space->data).value(keyQuery);
         QCOMPARE(chosen.count(), 1);
         QCOMPARE(variantToText(chosen.first().at(0)), variantToText(key));
         QCOMPARE(chosen.first().at(1).toString(), pick);
@@ -218,10 +218,10 @@ private slots:
         QTest::addColumn<QString>("chosen"); // empty: nothing chosen
         QTest::newRow("return") << "news" << 0 << int(Qt::Key_Return) << "Newspaper";
         QTest::newRow("enter") << "news" << 0 << int(Qt::Key_Enter) << "Newspaper";
-        QTest::newRow("tab takes the highlighted row") << "news" << 0 << int(Qt::Key_Tab)
-                                                       << "Newspaper";
-        QTest::newRow("tab after moving down") << "Radio" << 1 << int(Qt::Key_Tab)
-                                               << "radio jingle";
+        QTest::newRow("tab takes the highlighted row")
+            << "news" << 0 << int(Qt::Key_Tab) << "Newspaper";
+        QTest::newRow("tab after moving down")
+            << "Radio" << 1 << int(Qt::Key_Tab) << "radio jingle";
         QTest::newRow("backtab") << "Radio" << 0 << int(Qt::Key_Backtab) << "Radio";
         QTest::newRow("escape") << "news" << 0 << int(Qt::Key_Escape) << "";
     }
@@ -266,14 +266,15 @@ private slots:
     {
         auto box = shownBox(SharedLookup::Location);
         const QVariant store =
-            scalar(*m_space->data, "SELECT LOCATION_ID FROM TBL_LOCATION WHERE LOCATION = 'Store'");
+            test::sql(*m_space->data)
+                .value("SELECT LOCATION_ID FROM TBL_LOCATION WHERE LOCATION = 'Store'");
         box->setKeyValue(store);
         QCOMPARE(box->text(), "Store");
         // Renamed in the location window: the same shared dataset, re-read.
-        exec(*m_space->data,
-             "UPDATE TBL_LOCATION SET LOCATION = 'Main Store' WHERE LOCATION_ID = "
-             ":ID",
-             {{"ID", store}});
+        test::sql(*m_space->data)
+            .execute("UPDATE TBL_LOCATION SET LOCATION = 'Main Store' WHERE LOCATION_ID = "
+                     ":ID",
+                     {{"ID", store}});
         box->dataset()->refresh();
         QCOMPARE(box->text(), "Main Store");
         box->setKeyValue(QVariant());

@@ -10,11 +10,6 @@
 
 namespace kestrin::test {
 
-inline void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
-
 // The first value of a one-column query; "(no row)" when there is none.
 inline QString one(AppFixture& app, const QString& sql)
 {
@@ -26,8 +21,8 @@ inline QString one(AppFixture& app, const QString& sql)
 inline void addJob(AppFixture& app, int id, const QString& docType, const QString& number)
 {
     if (one(app, "SELECT COUNT(*) FROM TBL_CLIENT WHERE CLIENT_ID = 1") == "0")
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-    run(app,
+        test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+    test::sql(app).execute(
         QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
                        "JOB_TYPE, DOC_TYPE, INVOICE_NO) VALUES (%1, 1, 1, 'Geyser', '%2', '%3')")
             .arg(id)

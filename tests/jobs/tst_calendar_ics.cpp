@@ -94,7 +94,7 @@ void addBookings(AppFixture& app)
           "VALUES (2, 5, 12)",
           "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, EMPLOYEE_ID) "
           "VALUES (3, 6, 12)"})
-        run(app, QString::fromLatin1(sql));
+        test::sql(app).execute(QString::fromLatin1(sql));
     app.data.commit();
 }
 

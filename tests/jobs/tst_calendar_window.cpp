@@ -53,7 +53,7 @@ void addBookings(AppFixture& app)
           "VALUES (2, 5, 12)",
           "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, EMPLOYEE_ID) "
           "VALUES (3, 6, 13)"})
-        run(app, QString::fromLatin1(sql));
+        test::sql(app).execute(QString::fromLatin1(sql));
     app.data.commit();
 }
 
@@ -62,7 +62,6 @@ struct OtherWorkstation {
     DataAccess data;
     explicit OtherWorkstation(const db::ConnectionParams& params) { data.connectTo(params); }
     ~OtherWorkstation() { data.shutdown(); }
-    void run(const QString& sql) { data.db_Kestrin.executeImmediate(data.tr_Default, sql); }
 };
 
 struct CalendarFixture {
@@ -196,11 +195,13 @@ private slots:
     void movedCrewRowEarnsTheNewRate()
     {
         CalendarFixture f;
-        run(f.app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION) VALUES (1, "
-                   "'L1', 'Labour')");
-        run(f.app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, QUANTITY, "
-                   "SELLING_PRICE, ITEM_DISCOUNT) VALUES (1, 1, 5, 1, 1000, 0)");
-        run(f.app,
+        test::sql(f.app).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION) VALUES (1, "
+            "'L1', 'Labour')");
+        test::sql(f.app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, QUANTITY, "
+            "SELLING_PRICE, ITEM_DISCOUNT) VALUES (1, 1, 5, 1, 1000, 0)");
+        test::sql(f.app).execute(
             "UPDATE TBL_JOB_CARD_EMPLOYEE SET COMMISSION = 100 WHERE JOB_CARD_EMPLOYEE_ID = 1");
         f.app.data.commit();
         f.drag(f.rect(5, 11).center(), QPoint(2 * f.columnWidth(), 0));
@@ -255,7 +256,7 @@ private slots:
         QFETCH(QString, docType);
         CalendarFixture f;
         OtherWorkstation other(f.app.database.params());
-        other.run(otherSql);
+        test::sql(other.data).execute(otherSql);
         if (otherCommits)
             other.data.commit();
         f.drag(f.rect(5, 11).center(), QPoint(0, 96));
@@ -316,7 +317,7 @@ private slots:
     {
         CalendarFixture f;
         // Completing a job takes it out at the next reading.
-        run(f.app, "UPDATE TBL_JOB_CARD SET COMPLETED = 'Yes' WHERE JOB_CARD_ID = 6");
+        test::sql(f.app).execute("UPDATE TBL_JOB_CARD SET COMPLETED = 'Yes' WHERE JOB_CARD_ID = 6");
         f.app.data.commit();
         QVERIFY(!f.rect(6, 13).isEmpty());
         f.window->hide();
@@ -327,7 +328,8 @@ private slots:
         QVERIFY(timer && timer->isActive());
         QCOMPARE(timer->interval(), Tfrm_Calendar::refreshMilliseconds);
         OtherWorkstation other(f.app.database.params());
-        other.run("UPDATE TBL_JOB_CARD SET COMPLETED = 'No' WHERE JOB_CARD_ID = 6");
+        test::sql(other.data)
+            .execute("UPDATE TBL_JOB_CARD SET COMPLETED = 'No' WHERE JOB_CARD_ID = 6");
         other.data.commit();
         timer->setInterval(10);
         timer->start();

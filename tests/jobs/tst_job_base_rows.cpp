@@ -11,11 +11,6 @@ using test::AppFixture;
 
 namespace {
 
-void run(AppFixture& app, const QString& sql)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
-}
-
 QStringList baseRows(AppFixture& app)
 {
     return app.column("SELECT 'Insurer ' || INSURER_ID || ' ' || NAME || ' ' || SURNAME || ' ' "
@@ -53,7 +48,7 @@ private slots:
     {
         AppFixture app;
         for (const char* table : {"TBL_INSURER", "TBL_EMPLOYEE", "TBL_LOCATION", "TBL_INVENTORY"})
-            run(app, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            test::sql(app).execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         app.data.commit();
 
         const QVariant insurer = ensureJobBaseRows(app.data);
@@ -79,13 +74,15 @@ private slots:
     void newStoreroomCountsInTheStockLists()
     {
         AppFixture app;
-        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'E15')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'E15')");
         const QString storeroom =
             app.column("SELECT GEN_ID(TBL_LOCATION_LOCATION_ID_GEN, 0) + 1 FROM RDB$DATABASE")
                 .first();
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
-                 "QUANTITY, LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 'Found', 4, " +
-                     storeroom + ", 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
+            "QUANTITY, LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 'Found', 4, " +
+            storeroom + ", 'Yes')");
         Dataset* items = app.data.qry_Inventory;
         Dataset* adjustments = app.data.qry_Inv_Adj;
         for (Dataset* list : {items, adjustments}) {
@@ -104,9 +101,10 @@ private slots:
     void existingRowsAreKept()
     {
         AppFixture app; // the creation script's "Private" insurer and "Unallocated" employee
-        run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (40, 'Acme Insure')");
-        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) "
-                 "VALUES (7, 'Van', 'No')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (40, 'Acme Insure')");
+        test::sql(app).execute("INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) "
+                               "VALUES (7, 'Van', 'No')");
         const QString seeded = app.column("SELECT INSURER_ID FROM TBL_INSURER "
                                           "WHERE COMPANY = 'Private'")
                                    .value(0);

@@ -30,11 +30,13 @@ template <typename T> T* child(QWidget& window, const char* name)
 // Job 1, stored with OPTIONS 2 (no reminder bit), its finish typed as 08:00.
 void addJob(AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
-    run(app, "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
-    run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, DOC_TYPE, "
-             "INVOICE_NO, PAID, CANCELLED, COMPLETED, OPTIONS, ESTIMATED_TIME_FINISH) VALUES (1, "
-             "1, 1, 'Geyser', 'Job Card', '1', 'No', 'No', 'No', 2, '2026-12-14 08:00')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
+    test::sql(app).execute("EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, DOC_TYPE, "
+        "INVOICE_NO, PAID, CANCELLED, COMPLETED, OPTIONS, ESTIMATED_TIME_FINISH) VALUES (1, "
+        "1, 1, 'Geyser', 'Job Card', '1', 'No', 'No', 'No', 2, '2026-12-14 08:00')");
     app.data.db_Kestrin.setGenerator(app.data.tr_Default, "GEN_JOB_CARD_ID", 1);
     app.data.commit();
     for (Dataset* dataset : {app.data.qry_Client, app.data.dt_Job_Type, app.data.qry_Job_Card})

@@ -21,11 +21,13 @@ namespace {
 // Client 'Adams, Ann', job type Geyser and job 1, a job card; both optional tabs shown.
 void prepare(AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
-    run(app, "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
-    run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, DOC_TYPE, "
-             "INVOICE_NO) VALUES (1, 1, 1, 'Geyser', 'Job Card', '1')");
-    run(app, "UPDATE TBL_SETTINGS SET OUTSURANCE = 'Yes', UNIT_BOOK_IN = 'Yes'");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
+    test::sql(app).execute("EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, DOC_TYPE, "
+        "INVOICE_NO) VALUES (1, 1, 1, 'Geyser', 'Job Card', '1')");
+    test::sql(app).execute("UPDATE TBL_SETTINGS SET OUTSURANCE = 'Yes', UNIT_BOOK_IN = 'Yes'");
     app.data.db_Kestrin.setGenerator(app.data.tr_Default, "GEN_JOB_CARD_ID", 1);
     app.data.commit();
     for (Dataset* dataset : {app.data.qry_Client, app.data.dt_Job_Type, app.data.dt_Settings})
@@ -97,8 +99,8 @@ private slots:
              {std::pair{"GEYSER_SIZE", 20}, std::pair{"GEYSER_TRAY_SIZE", 20},
               std::pair{"GEYSER_SERIAL", 50}, std::pair{"PERSON_PRESENT", 50},
               std::pair{"ITEM", 50}, std::pair{"SERIAL_NO", 50}, std::pair{"MODEL", 250},
-              std::pair{"COORDINATES", 20}, std::pair{"CONTACT_NAME", 50},
-              std::pair{"ADVERT", 50}, std::pair{"CLAIM_NO", 50}, std::pair{"CHEQUE_NO", 50}})
+              std::pair{"COORDINATES", 20}, std::pair{"CONTACT_NAME", 50}, std::pair{"ADVERT", 50},
+              std::pair{"CLAIM_NO", 50}, std::pair{"CHEQUE_NO", 50}})
             QTest::newRow(field) << QString::fromLatin1(field) << length;
     }
     void textStopsAtItsColumn()
@@ -126,14 +128,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("discount, whole percent") << "DISCOUNT" << "-1.5x" << "15" << "15";
-        QTest::newRow("excess, decimal comma") << "EXCESS" << "12,50" << "12.50" << "12.50";
-        QTest::newRow("insurance payment, point without decimals")
-            << "INSURANCE_PAYMENT" << "5." << "5." << "5.00";
-        QTest::newRow("payment amount, third decimal") << "PAYMENT_AMOUNT" << "a7.255" << "7.25"
+        QTest::newRow("discount, whole percent") << "DISCOUNT"
+                                                 << "-1.5x"
+                                                 << "15"
+                                                 << "15";
+        QTest::newRow("excess, decimal comma") << "EXCESS"
+                                               << "12,50"
+                                               << "12.50"
+                                               << "12.50";
+        QTest::newRow("insurance payment, point without decimals") << "INSURANCE_PAYMENT"
+                                                                   << "5."
+                                                                   << "5."
+                                                                   << "5.00";
+        QTest::newRow("payment amount, third decimal") << "PAYMENT_AMOUNT"
+                                                       << "a7.255"
+                                                       << "7.25"
                                                        << "7.25";
-        QTest::newRow("petrol, point first") << "STD_PETROL" << ".5" << ".5" << "0.50";
-        QTest::newRow("travel time, whole minutes") << "TRAVEL_TIME" << "4.5" << "45" << "45";
+        QTest::newRow("petrol, point first") << "STD_PETROL"
+                                             << ".5"
+                                             << ".5"
+                                             << "0.50";
+        QTest::newRow("travel time, whole minutes") << "TRAVEL_TIME"
+                                                    << "4.5"
+                                                    << "45"
+                                                    << "45";
     }
     void numberBoxesTakeOnlyWhatTheyHold()
     {
@@ -163,9 +181,14 @@ private slots:
         QTest::addColumn<QString>("typed"); // null: left alone
         QTest::addColumn<QString>("reminder");
         QTest::addColumn<QString>("options");
-        QTest::newRow("untouched") << QString() << "" << "6";
-        QTest::newRow("typed 0") << "0" << "0" << "";
-        QTest::newRow("typed 15") << "15" << "15" << "6";
+        QTest::newRow("untouched") << QString() << ""
+                                   << "6";
+        QTest::newRow("typed 0") << "0"
+                                 << "0"
+                                 << "";
+        QTest::newRow("typed 15") << "15"
+                                  << "15"
+                                  << "6";
     }
     void untouchedReminderIsNotZero()
     {

@@ -7,12 +7,12 @@
 #include "jobs/job_card_window.h"
 #include "jobs/job_register_panel.h"
 
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "grid/editable_grid.h"
 #include "grid/lookup_drop_down.h"
 #include "grid/new_entry_model.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +22,6 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
-#include <QAbstractButton>
 #include <QToolButton>
 
 using namespace kestrin;
@@ -33,15 +32,16 @@ namespace {
 // A client, the job type Geyser and stored jobs of the given document types (ids 1, 2, ...).
 void addJobs(AppFixture& app, const QStringList& docTypes)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CITY) "
-             "VALUES (1, 'Ann', 'Adams', 'George')");
-    run(app, "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
+    test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CITY) "
+                           "VALUES (1, 'Ann', 'Adams', 'George')");
+    test::sql(app).execute("EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
     for (int i = 0; i < docTypes.size(); ++i)
-        run(app, QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
-                                "JOB_TYPE, DOC_TYPE, INVOICE_NO, PAID, CANCELLED, COMPLETED) "
-                                "VALUES (%1, 1, 1, 'Geyser', '%2', '%1', 'No', 'No', 'No')")
-                     .arg(i + 1)
-                     .arg(docTypes[i]));
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
+                           "JOB_TYPE, DOC_TYPE, INVOICE_NO, PAID, CANCELLED, COMPLETED) "
+                           "VALUES (%1, 1, 1, 'Geyser', '%2', '%1', 'No', 'No', 'No')")
+                .arg(i + 1)
+                .arg(docTypes[i]));
     app.data.db_Kestrin.setGenerator(app.data.tr_Default, "GEN_JOB_CARD_ID", docTypes.size());
     app.data.commit();
     for (Dataset* dataset : {app.data.qry_Client, app.data.dt_Job_Type})
@@ -146,7 +146,7 @@ private slots:
     {
         JobCardFixture app;
         for (const char* table : {"TBL_INSURER", "TBL_EMPLOYEE", "TBL_LOCATION", "TBL_INVENTORY"})
-            run(app, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+            test::sql(app).execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         app.data.commit();
         Tfrm_Job_Card& w = app.open();
         w.Act_New->trigger();
@@ -188,12 +188,19 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("editing");
         QTest::addColumn<bool>("clientOpen"); // client, crew, insurer and items editable
-        QTest::newRow("user, job card") << "User" << "Job Card" << "" << true << true;
-        QTest::newRow("user, invoice") << "User" << "Invoice"
-                                       << "Your account type does not allow you to edit invoices"
-                                       << false << false;
-        QTest::newRow("accounts, invoice") << "Accounts" << "Invoice" << "" << true << false;
-        QTest::newRow("admin, invoice") << "Admin" << "Invoice" << "" << true << true;
+        QTest::newRow("user, job card") << "User"
+                                        << "Job Card"
+                                        << "" << true << true;
+        QTest::newRow("user, invoice")
+            << "User"
+            << "Invoice"
+            << "Your account type does not allow you to edit invoices" << false << false;
+        QTest::newRow("accounts, invoice") << "Accounts"
+                                           << "Invoice"
+                                           << "" << true << false;
+        QTest::newRow("admin, invoice") << "Admin"
+                                        << "Invoice"
+                                        << "" << true << true;
     }
     void editRulesFollowTheUserTypeAndDocument()
     {
@@ -228,7 +235,7 @@ private slots:
     {
         JobCardFixture app;
         addJobs(app, {"Job Card"});
-        run(app, "UPDATE TBL_JOB_CARD SET CANCELLED = 'Yes'");
+        test::sql(app).execute("UPDATE TBL_JOB_CARD SET CANCELLED = 'Yes'");
         Tfrm_Job_Card& w = app.open();
         w.registerPanel()->refresh();
         emit w.registerPanel()->editRequested(); // a double-click on the row
@@ -241,7 +248,7 @@ private slots:
     {
         JobCardFixture app;
         addJobs(app, {"Job Card", "Quote", "Invoice"});
-        run(app, "UPDATE TBL_SETTINGS SET QUOTE_LETTER = 'Q'");
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET QUOTE_LETTER = 'Q'");
         app.data.db_Kestrin.setGenerator(app.data.tr_Default, "GEN_QUOTE_NO", 40);
         app.data.dt_Settings->refresh();
         Tfrm_Job_Card& w = app.open();
@@ -249,9 +256,9 @@ private slots:
             int job;
             bool enabled, toJobCard, toQuote, toInvoice;
         };
-        for (const Expected& e : {Expected{1, true, false, true, true},
-                                  Expected{2, true, true, false, true},
-                                  Expected{3, false, false, false, false}}) {
+        for (const Expected& e :
+             {Expected{1, true, false, true, true}, Expected{2, true, true, false, true},
+              Expected{3, false, false, false, false}}) {
             app.select(e.job);
             QCOMPARE(w.convertButton()->isEnabled(), e.enabled);
             if (!e.enabled)
@@ -282,11 +289,13 @@ private slots:
     {
         JobCardFixture app;
         addJobs(app, {"Job Card", "Job Card"});
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY) "
-                 "VALUES (1, 2, 'Out', 1)");
-        run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                 "JOB_CARD_ID) VALUES (1, 1, 2)");
-        run(app, "INSERT INTO TBL_IMAGES (IMAGE_ID, JOB_CARD_ID) VALUES (1, 2)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY) "
+            "VALUES (1, 2, 'Out', 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+            "JOB_CARD_ID) VALUES (1, 1, 2)");
+        test::sql(app).execute("INSERT INTO TBL_IMAGES (IMAGE_ID, JOB_CARD_ID) VALUES (1, 2)");
         app.data.commit();
         Tfrm_Job_Card& w = app.open();
         app.select(2);
@@ -309,9 +318,11 @@ private slots:
     {
         JobCardFixture app;
         addJobs(app, {"Job Card"});
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY, "
-                 "SELLING_PRICE, ITEM_DISCOUNT, COST_PRICE) VALUES (1, 1, 'Out', 2, 200, 10, 50)");
-        run(app, "UPDATE TBL_JOB_CARD SET DISCOUNT = 5, EXCESS = 100, INSURANCE_PAYMENT = 0");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY, "
+            "SELLING_PRICE, ITEM_DISCOUNT, COST_PRICE) VALUES (1, 1, 'Out', 2, 200, 10, 50)");
+        test::sql(app).execute(
+            "UPDATE TBL_JOB_CARD SET DISCOUNT = 5, EXCESS = 100, INSURANCE_PAYMENT = 0");
         app.data.commit();
         Tfrm_Job_Card& w = app.open();
         w.registerPanel()->refresh();
@@ -350,9 +361,10 @@ private slots:
               "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
               "SELLING_PRICE, INVENTORY_TYPE) VALUES (30, 'GEY150', 'Geyser 150l', 150, 200, "
               "'Material')"})
-            run(app, QString::fromLatin1(sql));
+            test::sql(app).execute(QString::fromLatin1(sql));
         app.data.commit();
-        for (Dataset* dataset : {app.data.qry_Employee, app.data.dt_Location, app.data.qry_Inventory})
+        for (Dataset* dataset :
+             {app.data.qry_Employee, app.data.dt_Location, app.data.qry_Inventory})
             dataset->refresh();
         Tfrm_Job_Card& w = app.open();
         w.registerPanel()->refresh();
@@ -415,11 +427,13 @@ private slots:
     {
         JobCardFixture app;
         addJobs(app, {"Job Card"});
-        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
-                 "SELLING_PRICE, INVENTORY_TYPE) VALUES (30, 'GEY150', 'Geyser 150l', 150, 200, "
-                 "'Material')");
-        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) VALUES "
-                 "(1, 'Storeroom', 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+            "SELLING_PRICE, INVENTORY_TYPE) VALUES (30, 'GEY150', 'Geyser 150l', 150, 200, "
+            "'Material')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) VALUES "
+            "(1, 'Storeroom', 'Yes')");
         app.data.commit();
         app.data.qry_Inventory->refresh();
         app.data.dt_Location->refresh();
@@ -474,7 +488,7 @@ private slots:
         app.open();
         QVERIFY(!visible("Outsurance") && !visible("Unit Booked In"));
         app.window->close();
-        run(app, "UPDATE TBL_SETTINGS SET OUTSURANCE = 'Yes', UNIT_BOOK_IN = 'Yes'");
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET OUTSURANCE = 'Yes', UNIT_BOOK_IN = 'Yes'");
         app.data.dt_Settings->refresh();
         app.open();
         QVERIFY(visible("Outsurance") && visible("Unit Booked In"));

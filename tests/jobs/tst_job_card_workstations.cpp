@@ -2,13 +2,13 @@
 
 #include "jobs/job_card_window.h"
 #include "support/scripted_services.h"
-#include "support/test_server.h"
 #include "support/test_main.h"
+#include "support/test_server.h"
 
 #include "data/data_access.h"
 #include "data/database_creator.h"
-#include "database/statement.h"
 #include "shell/app_context.h"
+#include "support/sql.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -38,12 +38,7 @@ struct Workstation {
     }
     ~Workstation() { data.shutdown(); }
 
-    QString one(const QString& sql)
-    {
-        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-        s.open();
-        return s.fetch() ? variantToText(s.value(0)) : QString();
-    }
+    QString one(const QString& sql) { return variantToText(test::sql(data).value(sql)); }
 };
 
 } // namespace
@@ -68,7 +63,7 @@ private slots:
               "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')",
               "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, DOC_TYPE, "
               "INVOICE_NO) VALUES (1, 1, 1, 'Geyser', 'Job Card', '1')"})
-            office.data.db_Kestrin.executeImmediate(office.data.tr_Default, QString::fromLatin1(sql));
+            test::sql(office.data).execute(QString::fromLatin1(sql));
         office.data.commit();
     }
     void cleanupTestCase() { m_server.reset(); }

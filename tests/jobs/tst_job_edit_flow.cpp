@@ -11,7 +11,7 @@
 #include "jobs/job_register_panel.h"
 #include "masters/lookup_window.h"
 
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 #include "grid/editable_grid.h"
 
@@ -37,13 +37,12 @@ struct OtherWorkstation {
     }
     QString one(const QString& sql)
     {
-        db::Statement s(connection, transaction, sql);
-        s.open();
-        return s.fetch() ? variantToText(s.value(0)) : QStringLiteral("(no row)");
+        const std::optional<db::Row> row = db::Query(connection, transaction).row(sql);
+        return row ? variantToText(row->value(0)) : QStringLiteral("(no row)");
     }
     void commit(const QString& sql)
     {
-        connection.executeImmediate(transaction, sql);
+        db::Query(connection, transaction).execute(sql);
         transaction.commit();
     }
 };
@@ -71,7 +70,7 @@ struct JobEdit : AppFixture {
               "QUANTITY, SELLING_PRICE, ITEM_DISCOUNT, COST_PRICE, LOCATION_ID) "
               "VALUES (NEXT VALUE FOR TBL_INV_TRANS_INV_TRANS_ID_GEN, 1, 30, 'Out', 1, 100, 0, 50, "
               "20)"})
-            run(*this, QString::fromLatin1(sql));
+            test::sql(*this).execute(QString::fromLatin1(sql));
         data.db_Kestrin.setGenerator(data.tr_Default, "GEN_JOB_CARD_ID", 1);
         data.commit();
         for (Dataset* dataset : {data.qry_Client, data.dt_Job_Type, data.qry_Employee,
@@ -231,13 +230,13 @@ private slots:
     {
         try {
             JobEdit app;
-            run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                     "JOB_CARD_ID) VALUES (NEXT VALUE FOR GEN_JOB_CARD_EMPLOYEE_ID, 10, 1)");
+            test::sql(app).execute(
+                "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+                "JOB_CARD_ID) VALUES (NEXT VALUE FOR GEN_JOB_CARD_EMPLOYEE_ID, 10, 1)");
             app.data.commit();
             OtherWorkstation other(app.database.params());
-            other.connection.executeImmediate(
-                other.transaction,
-                "UPDATE TBL_JOB_CARD SET CLAIM_NO = 'Busy' WHERE JOB_CARD_ID = 1");
+            db::Query(other.connection, other.transaction)
+                .execute("UPDATE TBL_JOB_CARD SET CLAIM_NO = 'Busy' WHERE JOB_CARD_ID = 1");
             app.messages.answer({MessageAnswer::Yes});
             app.w().act_Delete->trigger();
             QCOMPARE(app.messages.shown.size(), 2);
@@ -259,9 +258,9 @@ private slots:
         try {
             JobEdit app;
             OtherWorkstation other(app.database.params());
-            run(app, "CREATE EXCEPTION E_REFUSED 'refused by the test'");
-            run(app, "CREATE TRIGGER T_REFUSE FOR TBL_AUDIT BEFORE INSERT AS "
-                     "BEGIN EXCEPTION E_REFUSED; END");
+            test::sql(app).execute("CREATE EXCEPTION E_REFUSED 'refused by the test'");
+            test::sql(app).execute("CREATE TRIGGER T_REFUSE FOR TBL_AUDIT BEFORE INSERT AS "
+                                   "BEGIN EXCEPTION E_REFUSED; END");
             app.data.commit();
             app.w().act_Edit->trigger();
             app.addCrew(10);

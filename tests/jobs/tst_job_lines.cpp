@@ -22,18 +22,19 @@ namespace {
 void addJob(AppFixture& app, const QString& docType)
 {
     test::addJob(app, 5, docType, "5");
-    run(app,
+    test::sql(app).execute(
         "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
         "SELLING_PRICE, INVENTORY_TYPE) VALUES (1, 'ELB15', 'Elbow 15mm', 50, 80, 'Material')");
-    run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
-             "SELLING_PRICE, INVENTORY_TYPE) VALUES (2, 'GEY150', 'Geyser 150l', 100, 200, "
-             "'Material')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+        "SELLING_PRICE, INVENTORY_TYPE) VALUES (2, 'GEY150', 'Geyser 150l', 100, 200, "
+        "'Material')");
 }
 
 void addLocation(AppFixture& app, int id, const QString& name, const QString& isDefault,
                  int employee = 0)
 {
-    run(app,
+    test::sql(app).execute(
         QStringLiteral("INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION, "
                        "EMPLOYEE_ID) VALUES (%1, '%2', '%3', %4)")
             .arg(id)
@@ -43,15 +44,18 @@ void addLocation(AppFixture& app, int id, const QString& name, const QString& is
 // Employees 11 (rate 10), 12 (rate 5) and 13 (no rate); the crew in the order given.
 void addCrew(AppFixture& app, const QList<int>& crew)
 {
-    run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME, COMMISSION) VALUES (11, 'Ten', 10)");
-    run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME, COMMISSION) VALUES (12, 'Five', 5)");
-    run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME) VALUES (13, 'Helper')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME, COMMISSION) VALUES (11, 'Ten', 10)");
+    test::sql(app).execute(
+        "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME, COMMISSION) VALUES (12, 'Five', 5)");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME) VALUES (13, 'Helper')");
     int key = 1;
     for (int employee : crew)
-        run(app, QStringLiteral("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
-                                "EMPLOYEE_ID, JOB_CARD_ID) VALUES (%1, %2, 5)")
-                     .arg(key++)
-                     .arg(employee));
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
+                           "EMPLOYEE_ID, JOB_CARD_ID) VALUES (%1, %2, 5)")
+                .arg(key++)
+                .arg(employee));
 }
 
 // Selects job 5 in the list, which loads the job record, its lines and its crew.
@@ -207,10 +211,12 @@ private slots:
         addJob(app, docType);
         addLocation(app, 1, "Van", "Yes");
         addLocation(app, 2, "Store", "No");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
-                 "LOCATION_ID, DELIVERED) VALUES (1001, 1, 'In', 10, 1, 'Yes')");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
-                 "LOCATION_ID, DELIVERED) VALUES (1002, 1, 'In', 4, 2, 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
+            "LOCATION_ID, DELIVERED) VALUES (1001, 1, 'In', 10, 1, 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
+            "LOCATION_ID, DELIVERED) VALUES (1002, 1, 'In', 4, 2, 'Yes')");
         openJob(app);
         app.data.qry_Inventory->close();
         app.data.qry_Inventory->open();
@@ -239,9 +245,10 @@ private slots:
         addJob(app, "Job Card");
         addLocation(app, 1, "Store", "Yes");
         addCrew(app, {11, 12});
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, IN_OUT, "
-                 "QUANTITY, LOCATION_ID, SELLING_PRICE, ITEM_DISCOUNT) "
-                 "VALUES (1001, 1, 5, 'Out', 2, 1, 80, 0)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, IN_OUT, "
+            "QUANTITY, LOCATION_ID, SELLING_PRICE, ITEM_DISCOUNT) "
+            "VALUES (1001, 1, 5, 'Out', 2, 1, 80, 0)");
         openJob(app);
         Dataset& crew = *app.data.dt_Job_Card_Employee;
         auto commissions = [&crew] {
@@ -287,7 +294,7 @@ private slots:
         JobLineRules rules(app.context);
         addJob(app, "Job Card");
         addLocation(app, 1, "Store", "Yes");
-        run(app, "UPDATE TBL_JOB_CARD SET CLAIM_NO = 'C-1'");
+        test::sql(app).execute("UPDATE TBL_JOB_CARD SET CLAIM_NO = 'C-1'");
         app.data.commit();
         Dataset& job = openJob(app);
         job.edit();

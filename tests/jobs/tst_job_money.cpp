@@ -113,10 +113,13 @@ private slots:
         QFETCH(QList<Line>, lines);
         QFETCH(QString, amountDue);
         AppFixture app;
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
-        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, INVENTORY_TYPE) "
-                 "VALUES (1, 'GEY', 'Material')");
-        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Store')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, INVENTORY_TYPE) "
+            "VALUES (1, 'GEY', 'Material')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Store')");
         int id = 0;
         try {
             id = storeJob(app, discount, excess, insurance, lines);
@@ -149,15 +152,17 @@ private slots:
     void saveKeepsTheStoredTotals()
     {
         AppFixture app;
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
-        run(app, "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
-        run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, "
-                 "DOC_TYPE, INVOICE_NO, PAID, CANCELLED, COMPLETED, DISCOUNT, EXCESS, "
-                 "INSURANCE_PAYMENT, PAYMENT_AMOUNT, MATERIALS, LABOUR, CALLOUT, INVOICE_PRICE, "
-                 "VAT, INVOICE_PRICE_INCL, AMOUNT_DUE, TIME_TAKEN, EMPLOYEE_COMMISSION, "
-                 "ASSISTANT_COMMISSION, ASSISTANT_ID) VALUES (1, 1, 1, 'Geyser', 'Job Card', "
-                 "'1', 'No', 'No', 'No', 0, 0, 0, 0, 10.10, 20.20, 30.30, 40.40, 6.06, 46.46, "
-                 "123.45, 3, 7.70, 8.80, 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Ann', 'Adams')");
+        test::sql(app).execute("EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, "
+            "DOC_TYPE, INVOICE_NO, PAID, CANCELLED, COMPLETED, DISCOUNT, EXCESS, "
+            "INSURANCE_PAYMENT, PAYMENT_AMOUNT, MATERIALS, LABOUR, CALLOUT, INVOICE_PRICE, "
+            "VAT, INVOICE_PRICE_INCL, AMOUNT_DUE, TIME_TAKEN, EMPLOYEE_COMMISSION, "
+            "ASSISTANT_COMMISSION, ASSISTANT_ID) VALUES (1, 1, 1, 'Geyser', 'Job Card', "
+            "'1', 'No', 'No', 'No', 0, 0, 0, 0, 10.10, 20.20, 30.30, 40.40, 6.06, 46.46, "
+            "123.45, 3, 7.70, 8.80, 1)");
         app.data.db_Kestrin.setGenerator(app.data.tr_Default, "GEN_JOB_CARD_ID", 1);
         app.data.commit();
         const QString stored = "SELECT MATERIALS || '/' || LABOUR || '/' || CALLOUT || '/' || "

@@ -7,8 +7,6 @@
 #include "jobs/job_images_panel.h"
 #include "jobs/job_notes_editor.h"
 
-#include "database/statement.h"
-
 #include <QAction>
 #include <QCheckBox>
 #include <QFile>
@@ -32,14 +30,13 @@ namespace {
 // Job 5 of a client on its own insurer, selected in the list so the job record holds it.
 Dataset& openJob(AppFixture& app, const QString& notes = QString())
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-    run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (2, 'Santam')");
-    db::Statement job(app.data.db_Kestrin, app.data.tr_Default,
-                      "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, "
-                      "DOC_TYPE, INVOICE_NO, NOTES) VALUES (5, 1, 2, 'Geyser', 'Job Card', '5', "
-                      ":NOTES)");
-    job.setParam("NOTES", notes.isNull() ? QVariant() : QVariant(notes));
-    job.execute();
+    test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+    test::sql(app).execute("INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (2, 'Santam')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, JOB_TYPE, "
+        "DOC_TYPE, INVOICE_NO, NOTES) VALUES (5, 1, 2, 'Geyser', 'Job Card', "
+        "'5', :NOTES)",
+        {{"NOTES", notes.isNull() ? QVariant() : QVariant(notes)}});
     return test::openJob(app, 5);
 }
 

@@ -148,13 +148,17 @@ private slots:
     {
         QFETCH(QString, text);
         test::AppFixture app;
-        test::run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Carl', 'Cole')");
-        test::run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (3, 'Eddie', "
-                       "'Evans')");
-        test::run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, EMPLOYEE_ID, "
-                       "BOOKED_TIME) VALUES (7, 1, 1, 3, '2026-12-14 09:30')");
-        test::run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, EMPLOYEE_ID) "
-                       "VALUES (1, 7, 3)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (1, 'Carl', 'Cole')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) VALUES (3, 'Eddie', "
+            "'Evans')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, EMPLOYEE_ID, "
+            "BOOKED_TIME) VALUES (7, 1, 1, 3, '2026-12-14 09:30')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, EMPLOYEE_ID) "
+            "VALUES (1, 7, 3)");
         test::openJob(app, 7);
         try {
             QTEST(expandMessageTemplate(text, *app.data.qry_Job_Card), "expanded");

@@ -23,8 +23,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace kestrin;
@@ -44,21 +44,25 @@ struct Office : AppFixture {
     Office()
     {
         seedFirm(*this);
-        sql(*this, "UPDATE TBL_CLIENT SET EMAIL = 'peter@adams.test', FAX = '0215557001' "
-                   "WHERE CLIENT_ID = 1");
-        sql(*this, "UPDATE TBL_INSURER SET EMAIL = 'claims@hollard.test', FAX = '0114448000' "
-                   "WHERE INSURER_ID = 50");
-        sql(*this, "UPDATE TBL_EMPLOYEE SET EMAIL = 'sipho@kestrin.test', FAX = '0215559021' "
-                   "WHERE EMPLOYEE_ID = 21");
-        sql(*this, "UPDATE TBL_SETTINGS SET SMS_EMAIL = 'sms.example.net', USER_NAME = "
-                   "'gateway@kestrin.test', USER_PASSWORD = 'pw', CLIENT_SMS = 'Hi "
-                   "[CLIENT_NAME], [EMPLOYEE_NAME] comes at [BOOKED_TIME]', EMPLOYEE_SMS = "
-                   "'Job [JOB_CARD_ID] at [FULL_ADDRESS]'");
+        test::sql(*this).execute(
+            "UPDATE TBL_CLIENT SET EMAIL = 'peter@adams.test', FAX = '0215557001' "
+            "WHERE CLIENT_ID = 1");
+        test::sql(*this).execute(
+            "UPDATE TBL_INSURER SET EMAIL = 'claims@hollard.test', FAX = '0114448000' "
+            "WHERE INSURER_ID = 50");
+        test::sql(*this).execute(
+            "UPDATE TBL_EMPLOYEE SET EMAIL = 'sipho@kestrin.test', FAX = '0215559021' "
+            "WHERE EMPLOYEE_ID = 21");
+        test::sql(*this).execute(
+            "UPDATE TBL_SETTINGS SET SMS_EMAIL = 'sms.example.net', USER_NAME = "
+            "'gateway@kestrin.test', USER_PASSWORD = 'pw', CLIENT_SMS = 'Hi "
+            "[CLIENT_NAME], [EMPLOYEE_NAME] comes at [BOOKED_TIME]', EMPLOYEE_SMS = "
+            "'Job [JOB_CARD_ID] at [FULL_ADDRESS]'");
         setWorkstationValue("Fax/Gateway_Domain", "fax.example.net");
         if (!server.start())
             qFatal("%s", qPrintable(server.error()));
-        runSql(*this, QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1'")
-                          .arg(server.hostSetting()));
+        commitAndReread(
+            *this, QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1'").arg(server.hostSetting()));
     }
 
     Tfrm_Job_Card& open(int jobId)
@@ -144,32 +148,43 @@ private slots:
         QTest::addColumn<int>("pages");
         const QString regards = QStringLiteral("\n\nRegards\nAdmin");
         QTest::newRow("job card without a type: the employee")
-            << Command::Email << "" << hollard << "No" << "sipho@kestrin.test" << "Job Card"
+            << Command::Email << "" << hollard << "No"
+            << "sipho@kestrin.test"
+            << "Job Card"
             << "Dear Sipho\nPlease find attached your latest job card" + regards << 1;
         QTest::newRow("private quote: the client")
-            << Command::Email << "Quote" << privateInsurer << "No" << "peter@adams.test"
-            << "Quote" << "Dear Peter\n\nPlease find attached your latest quote" + regards << 1;
+            << Command::Email << "Quote" << privateInsurer << "No"
+            << "peter@adams.test"
+            << "Quote"
+            << "Dear Peter\n\nPlease find attached your latest quote" + regards << 1;
         QTest::newRow("insured quote: the insurer")
-            << Command::Email << "Quote" << hollard << "No" << "claims@hollard.test" << "Quote"
+            << Command::Email << "Quote" << hollard << "No"
+            << "claims@hollard.test"
+            << "Quote"
             << "Dear Claims Desk\n\nPlease find attached your latest quote" + regards << 1;
         QTest::newRow("private invoice: the client")
-            << Command::Email << "Invoice" << privateInsurer << "No" << "peter@adams.test"
+            << Command::Email << "Invoice" << privateInsurer << "No"
+            << "peter@adams.test"
             << "Tax Invoice"
             << "Dear Peter\n\nPlease find attached your latest tax invoice" + regards << 1;
         QTest::newRow("insurer's own documents in one PDF")
-            << Command::Email << "Invoice" << hollard << "Yes" << "claims@hollard.test"
+            << Command::Email << "Invoice" << hollard << "Yes"
+            << "claims@hollard.test"
             << "Tax Invoice"
             << "Dear Claims Desk\n\nPlease find attached your latest tax invoice" + regards << 2;
         QTest::newRow("job card by fax: the employee's fax")
             << Command::Fax << "Job Card" << privateInsurer << "No"
-            << "0215559021@fax.example.net" << "Job Card"
+            << "0215559021@fax.example.net"
+            << "Job Card"
             << "Dear Sipho\nPlease find attached your latest job card" + regards << 1;
         QTest::newRow("insured quote by fax: the insurer's fax")
-            << Command::Fax << "Quote" << hollard << "No" << "0114448000@fax.example.net"
-            << "Quote" << "Dear Claims Desk\n\nPlease find attached your latest quote" + regards
-            << 1;
+            << Command::Fax << "Quote" << hollard << "No"
+            << "0114448000@fax.example.net"
+            << "Quote"
+            << "Dear Claims Desk\n\nPlease find attached your latest quote" + regards << 1;
         QTest::newRow("private invoice by fax: the client's fax")
-            << Command::Fax << "Invoice" << privateInsurer << "No" << "0215557001@fax.example.net"
+            << Command::Fax << "Invoice" << privateInsurer << "No"
+            << "0215557001@fax.example.net"
             << "Tax Invoice"
             << "Dear Peter\n\nPlease find attached your latest tax invoice" + regards << 1;
     }
@@ -271,14 +286,14 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("candidates");
         QTest::addColumn<QString>("wrapped");
-        QTest::newRow("client")
-            << true << "0821234567" << "Hi Peter, Sipho Dlamini comes at 2026/03/05 08:00:00"
-            << QStringList{"0821234567"}
-            << "Hi Peter, Sipho Dlamini comes at 2026/03/05 \r\n08:00:00";
-        QTest::newRow("employee")
-            << false << "0831112222" << "Job 10 at 12 Oak Street, Rondebosch, Cape Town"
-            << QStringList{"0831112222", "0833334444"}
-            << "Job 10 at 12 Oak Street, Rondebosch, Cape \r\nTown";
+        QTest::newRow("client") << true << "0821234567"
+                                << "Hi Peter, Sipho Dlamini comes at 2026/03/05 08:00:00"
+                                << QStringList{"0821234567"}
+                                << "Hi Peter, Sipho Dlamini comes at 2026/03/05 \r\n08:00:00";
+        QTest::newRow("employee") << false << "0831112222"
+                                  << "Job 10 at 12 Oak Street, Rondebosch, Cape Town"
+                                  << QStringList{"0831112222", "0833334444"}
+                                  << "Job 10 at 12 Oak Street, Rondebosch, Cape \r\nTown";
     }
     void smsWithTheMergedTemplate()
     {
@@ -288,8 +303,8 @@ private slots:
         QFETCH(QStringList, candidates);
         QFETCH(QString, wrapped);
         Office app;
-        addJob(app, {.id = 10, .docType = "Job Card",
-                     .extra = "BOOKED_TIME = '2026-03-05 08:00:00'"});
+        addJob(app,
+               {.id = 10, .docType = "Job Card", .extra = "BOOKED_TIME = '2026-03-05 08:00:00'"});
         addCrew(app, 1, 10, 21);
         Tfrm_Job_Card& window = app.open(10);
         QString shownNumber, shownMessage, counter;
@@ -347,8 +362,9 @@ private slots:
         QFETCH(bool, withJob);
         QFETCH(QString, clientTemplate);
         Office app;
-        sql(app, QStringLiteral("UPDATE TBL_SETTINGS SET CLIENT_SMS = '%1', EMPLOYEE_SMS = '%1'")
-                     .arg(clientTemplate));
+        test::sql(app).execute(
+            QStringLiteral("UPDATE TBL_SETTINGS SET CLIENT_SMS = '%1', EMPLOYEE_SMS = '%1'")
+                .arg(clientTemplate));
         if (withJob)
             addJob(app, {.id = 10, .docType = "Job Card"});
         app.data.commit();

@@ -5,7 +5,7 @@
 #include "support/test_database.h"
 #include "support/test_main.h"
 
-#include "database/statement.h"
+#include "support/sql.h"
 
 #include <QTest>
 
@@ -49,10 +49,14 @@ private slots:
         QTest::addColumn<bool>("withExcess");
         QTest::addColumn<QString>("tax");
         QTest::addColumn<QString>("amountDue");
-        QTest::newRow("everything") << true << true << true << "51.30" << "293.30";
-        QTest::newRow("no lines") << false << true << true << "(blank)" << "(blank)";
-        QTest::newRow("no discount") << true << false << true << "(blank)" << "(blank)";
-        QTest::newRow("no excess") << true << true << false << "51.30" << "(blank)";
+        QTest::newRow("everything") << true << true << true << "51.30"
+                                    << "293.30";
+        QTest::newRow("no lines") << false << true << true << "(blank)"
+                                  << "(blank)";
+        QTest::newRow("no discount") << true << false << true << "(blank)"
+                                     << "(blank)";
+        QTest::newRow("no excess") << true << true << false << "51.30"
+                                   << "(blank)";
     }
     void emptyOperandsBlankWhatDependsOnThem()
     {
@@ -61,9 +65,9 @@ private slots:
         QFETCH(bool, withExcess);
         QFETCH(QString, tax);
         QFETCH(QString, amountDue);
-        const JobPricing p = priceJob({withLines ? d("360") : std::nullopt,
-                                       withDiscount ? d("5") : std::nullopt, d("15"),
-                                       withExcess ? d("100") : std::nullopt, d("0")});
+        const JobPricing p =
+            priceJob({withLines ? d("360") : std::nullopt, withDiscount ? d("5") : std::nullopt,
+                      d("15"), withExcess ? d("100") : std::nullopt, d("0")});
         QCOMPARE(text(p.tax), tax);
         QCOMPARE(text(p.amountDue), amountDue);
     }
@@ -71,9 +75,9 @@ private slots:
     void listRowsCountEmptyAsZeroAndRefuseText()
     {
         // a job without lines: 0 tax and price, minus the excess and insurance as amount due
-        JobPricing row = priceJobListRow(QVariant::fromValue(Decimal()), QVariant(),
-                                         QVariant::fromValue(*d("15")), QVariant::fromValue(*d("100")),
-                                         QVariant::fromValue(*d("50")));
+        JobPricing row = priceJobListRow(
+            QVariant::fromValue(Decimal()), QVariant(), QVariant::fromValue(*d("15")),
+            QVariant::fromValue(*d("100")), QVariant::fromValue(*d("50")));
         QCOMPARE(text(row.tax), "0.00");
         QCOMPARE(text(row.priceIncl), "0.00");
         QCOMPARE(text(row.amountDue), "-150.00");
@@ -96,16 +100,17 @@ private slots:
         DataAccess data;
         data.connectTo(database.params());
         data.openAll();
-        auto run = [&](const QString& sql) {
-            data.db_Kestrin.executeImmediate(data.tr_Default, sql);
-        };
-        run("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-        run("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'LAB')");
-        run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DISCOUNT, EXCESS, "
+        test::sql(data).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+        test::sql(data).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'LAB')");
+        test::sql(data).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DISCOUNT, EXCESS, "
             "INSURANCE_PAYMENT) VALUES (7, 1, 1, 5, 100, 0)");
-        run("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, QUANTITY, "
+        test::sql(data).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, QUANTITY, "
             "SELLING_PRICE, ITEM_DISCOUNT) VALUES (1, 1, 7, 2, 200, 10)");
-        run("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, EXCESS) VALUES (8, 1, 1, 100)");
+        test::sql(data).execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
+                                "EXCESS) VALUES (8, 1, 1, 100)");
         data.qry_Job_Card->open();
         Dataset& jobs = *data.qry_Job_Card;
         QVERIFY(jobs.locate("JOB_CARD_ID", 7));

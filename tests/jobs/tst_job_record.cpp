@@ -6,8 +6,6 @@
 #include "jobs/job_card_window.h"
 #include "jobs/job_record.h"
 
-#include "database/statement.h"
-
 #include <QTest>
 
 using namespace kestrin;
@@ -103,14 +101,15 @@ private slots:
         QFETCH(QString, docType);
         QFETCH(QString, dated);
         AppFixture app;
-        run(app, "UPDATE TBL_SETTINGS SET " + letters);
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET " + letters);
         app.data.dt_Settings->refresh();
         const char* gen =
             conversion == int(JobConversion::ToQuote) ? "GEN_QUOTE_NO" : "GEN_INVOICE_NO";
         app.data.db_Kestrin.setGenerator(app.data.tr_Default, gen, generatorAt);
         addJob(app, 5, "Job Card", "5");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY) "
-                 "VALUES (1, 5, 'Out', 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, QUANTITY) "
+            "VALUES (1, 5, 'Out', 1)");
         app.data.commit();
         openJob(app, 5);
         app.messages.answer({MessageAnswer::Yes});
@@ -195,20 +194,23 @@ private slots:
     void invoiceTakesItsLinesOutOfStock()
     {
         AppFixture app;
-        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Van')");
-        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION) "
-                 "VALUES (1, 'ELB15', 'Elbow 15mm')");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
-                 "LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 10, 1, 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Van')");
+        test::sql(app).execute("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION) "
+                               "VALUES (1, 'ELB15', 'Elbow 15mm')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
+            "LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 10, 1, 'Yes')");
         addJob(app, 5, "Job Card", "5");
         addJob(app, 6, "Job Card", "6");
         for (auto [line, job, quantity] : {std::tuple{2, 5, 2}, {3, 5, 1}, {4, 6, 4}})
-            run(app, QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, "
-                                    "JOB_CARD_ID, IN_OUT, QUANTITY, LOCATION_ID, DELIVERED) "
-                                    "VALUES (%1, 1, %2, 'Out', %3, 1, 'No')")
-                         .arg(line)
-                         .arg(job)
-                         .arg(quantity));
+            test::sql(app).execute(
+                QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, "
+                               "JOB_CARD_ID, IN_OUT, QUANTITY, LOCATION_ID, DELIVERED) "
+                               "VALUES (%1, 1, %2, 'Out', %3, 1, 'No')")
+                    .arg(line)
+                    .arg(job)
+                    .arg(quantity));
         app.data.commit();
         QCOMPARE(stockOnHand(app, 1), "10.00");
         openJob(app, 5);
@@ -225,16 +227,21 @@ private slots:
     void deletingAnInvoiceReturnsItsStock()
     {
         AppFixture app;
-        run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Van')");
-        run(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'ELB15')");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
-                 "LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 10, 1, 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Van')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE) VALUES (1, 'ELB15')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
+            "LOCATION_ID, DELIVERED) VALUES (1, 1, 'In', 10, 1, 'Yes')");
         addJob(app, 5, "Invoice", "INV1");
         addJob(app, 6, "Job Card", "6");
-        run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, IN_OUT, "
-                 "QUANTITY, LOCATION_ID, DELIVERED) VALUES (2, 1, 5, 'Out', 3, 1, 'Yes')");
-        run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                 "JOB_CARD_ID) VALUES (1, 1, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, IN_OUT, "
+            "QUANTITY, LOCATION_ID, DELIVERED) VALUES (2, 1, 5, 'Out', 3, 1, 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+            "JOB_CARD_ID) VALUES (1, 1, 5)");
         app.data.commit();
         QCOMPARE(stockOnHand(app, 1), "7.00");
         openJob(app, 5);
@@ -262,7 +269,7 @@ private slots:
         QFETCH(QString, options);
         AppFixture app;
         addJob(app, 5, "Job Card", "5");
-        run(app, "UPDATE TBL_JOB_CARD SET DOC_TYPE = NULL, INSURANCE_PAYMENT = 50");
+        test::sql(app).execute("UPDATE TBL_JOB_CARD SET DOC_TYPE = NULL, INSURANCE_PAYMENT = 50");
         app.data.commit();
         Dataset& job = openJob(app, 5);
         job.edit();

@@ -31,7 +31,6 @@
 #include <QTreeView>
 
 using namespace kestrin;
-using test::run;
 
 namespace {
 
@@ -57,30 +56,33 @@ const Job statusJobs[] = {
 
 void addJob(test::AppFixture& app, const Job& job, const char* city = "Paarl")
 {
-    run(app, QString("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, CITY) VALUES (%1, 'Client %1', "
-                     "'%2')")
-                 .arg(job.id)
-                 .arg(city));
-    run(app, QString("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, CANCELLED, COMPLETED, "
-                     "PAID, DOC_TYPE, BOOKED_DATE, COMPLAINT) VALUES (%1, %1, '%2', '%3', '%4', "
-                     "'%5', %6, '%7')")
-                 .arg(job.id)
-                 .arg(job.cancelled, job.completed, job.paid, job.docType, job.bookedDate,
-                      job.complaint));
+    test::sql(app).execute(
+        QString("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, CITY) VALUES (%1, 'Client %1', "
+                "'%2')")
+            .arg(job.id)
+            .arg(city));
+    test::sql(app).execute(
+        QString("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, CANCELLED, COMPLETED, "
+                "PAID, DOC_TYPE, BOOKED_DATE, COMPLAINT) VALUES (%1, %1, '%2', '%3', '%4', "
+                "'%5', %6, '%7')")
+            .arg(job.id)
+            .arg(job.cancelled, job.completed, job.paid, job.docType, job.bookedDate,
+                 job.complaint));
     for (int member = 0; member < job.crew; ++member)
-        run(app, QString("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                         "JOB_CARD_ID) VALUES (%1, %2, %3)")
-                     .arg(job.id * 10 + member)
-                     .arg(member + 101)
-                     .arg(job.id));
+        test::sql(app).execute(
+            QString("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+                    "JOB_CARD_ID) VALUES (%1, %2, %3)")
+                .arg(job.id * 10 + member)
+                .arg(member + 101)
+                .arg(job.id));
 }
 
 void addCrew(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, VEHICLE_REG) "
-             "VALUES (101, 'Sipho', 'Dlamini', 'CA 1')");
-    run(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, VEHICLE_REG) "
-             "VALUES (102, 'Piet', 'Botha', 'CA 2')");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, VEHICLE_REG) "
+                           "VALUES (101, 'Sipho', 'Dlamini', 'CA 1')");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, VEHICLE_REG) "
+                           "VALUES (102, 'Piet', 'Botha', 'CA 2')");
 }
 
 QStringList shownJobs(const Dataset& jobs)
@@ -450,8 +452,9 @@ private slots:
         QCOMPARE(shown.jobs().value("JOB_CARD_ID").toInt(), 1);
 
         // Read again on the same row: a man added since shows up.
-        run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                 "JOB_CARD_ID) VALUES (99, 102, 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+            "JOB_CARD_ID) VALUES (99, 102, 1)");
         panel.refreshKeepingPosition();
         QCOMPARE(shown.jobs().recNo(), 1);
         QCOMPARE(model.rowCount(panel.grid()->viewIndex(1).siblingAtColumn(0)), 2);

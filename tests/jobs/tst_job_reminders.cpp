@@ -33,8 +33,9 @@ struct TestClock : Clock {
 // reminder without minutes; job 7 without the reminder bit; job 8 completed.
 void addJobs(AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, TITLE, SURNAME, ADDRESS, SUBURB, CITY) VALUES "
-             "(1, 'Mr', 'Adams', '1 Main Rd', 'Rondebosch', 'Cape Town')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, TITLE, SURNAME, ADDRESS, SUBURB, CITY) VALUES "
+        "(1, 'Mr', 'Adams', '1 Main Rd', 'Rondebosch', 'Cape Town')");
     const char* const jobs[] = {
         "5, 'Geyser', 'No', 15, 6, '2026-12-14 09:30'",
         "6, 'Leak', 'No', NULL, 6, '2026-12-14 10:00'",
@@ -42,10 +43,11 @@ void addJobs(AppFixture& app)
         "8, 'Tap', 'Yes', 15, 6, '2026-12-14 09:30'",
     };
     for (const char* job : jobs)
-        run(app, QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, JOB_TYPE, COMPLETED, "
-                                "REMINDER, OPTIONS, BOOKED_TIME, CLIENT_ID, INSURER_ID, "
-                                "CANCELLED) VALUES (%1, 1, 1, 'No')")
-                     .arg(QLatin1String(job)));
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, JOB_TYPE, COMPLETED, "
+                           "REMINDER, OPTIONS, BOOKED_TIME, CLIENT_ID, INSURER_ID, "
+                           "CANCELLED) VALUES (%1, 1, 1, 'No')")
+                .arg(QLatin1String(job)));
     app.data.commit();
 }
 
@@ -127,8 +129,9 @@ private slots:
         service->check();
         QCOMPARE(shown(*service).size(), 1);
         // A job card's line stored but not saved yet stays so.
-        run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, "
-                 "EMPLOYEE_ID) VALUES (9, 7, 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, JOB_CARD_ID, "
+            "EMPLOYEE_ID) VALUES (9, 7, 1)");
 
         // Snoozed ten minutes: stored on the job, committed, quiet until then.
         service->window()->cbx_Snooze->setCurrentIndex(1);
@@ -157,8 +160,9 @@ private slots:
         service->check();
         QCOMPARE(shown(*service), QStringList{job6.arg("In 10 minutes")});
         // Booked again, the job reminds again.
-        run(app, "UPDATE TBL_JOB_CARD SET BOOKED_TIME = '2026-12-14 10:00', REMINDER_DATE = "
-                 "NULL WHERE JOB_CARD_ID = 5");
+        test::sql(app).execute(
+            "UPDATE TBL_JOB_CARD SET BOOKED_TIME = '2026-12-14 10:00', REMINDER_DATE = "
+            "NULL WHERE JOB_CARD_ID = 5");
         service->check();
         QCOMPARE(shown(*service), (QStringList{job5.arg("In 10 minutes").replace("09:30", "10:00"),
                                                job6.arg("In 10 minutes")}));

@@ -20,22 +20,24 @@ Decimal dec(const char* text)
 // Job 5: discount 5, excess 100, insurer paying nothing, worked 08:00 to 10:30.
 Dataset& openJob(AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
-    run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DOC_TYPE, DISCOUNT, "
-             "EXCESS, INSURANCE_PAYMENT, TIME_START, TIME_FINISH) VALUES (5, 1, 1, 'Job Card', "
-             "5, 100, 0, '2026-03-02 08:00', '2026-03-02 10:30')");
+    test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DOC_TYPE, DISCOUNT, "
+        "EXCESS, INSURANCE_PAYMENT, TIME_START, TIME_FINISH) VALUES (5, 1, 1, 'Job Card', "
+        "5, 100, 0, '2026-03-02 08:00', '2026-03-02 10:30')");
     return test::openJob(app, 5);
 }
 
 void addLine(AppFixture& app, int id, int job, const char* inOut, const char* delivered,
              const char* price, const char* discount, const char* quantity)
 {
-    run(app, QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, "
-                            "DELIVERED, SELLING_PRICE, ITEM_DISCOUNT, QUANTITY) "
-                            "VALUES (%1, %2, '%3', '%4', %5, %6, %7)")
-                 .arg(id)
-                 .arg(job)
-                 .arg(inOut, delivered, price, discount, quantity));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, JOB_CARD_ID, IN_OUT, "
+                       "DELIVERED, SELLING_PRICE, ITEM_DISCOUNT, QUANTITY) "
+                       "VALUES (%1, %2, '%3', '%4', %5, %6, %7)")
+            .arg(id)
+            .arg(job)
+            .arg(inOut, delivered, price, discount, quantity));
 }
 
 } // namespace
@@ -95,7 +97,7 @@ private slots:
         addLine(app, 1, 5, "Out", "No", "200", "10", "2");
         QVERIFY(app.data.dt_Settings->isActive());
         QCOMPARE(computeJobRecordTotals(app.data, job).tax, dec("51.30"));
-        run(app, "UPDATE TBL_SETTINGS SET TAX_PERCENTAGE = 20");
+        test::sql(app).execute("UPDATE TBL_SETTINGS SET TAX_PERCENTAGE = 20");
         // the row is read again when a job is opened, not on every recomputation
         QCOMPARE(computeJobRecordTotals(app.data, job).tax, dec("51.30"));
         app.data.rereadSettings();

@@ -16,7 +16,7 @@
 #include "stock/inventory_window.h"
 #include "stock/location_window.h"
 
-#include "database/statement.h"
+#include "database/query.h"
 #include "database/transaction.h"
 
 #include <QAction>
@@ -61,7 +61,8 @@ struct Flow : AppFixture {
     {
         // A geyser belongs to the client the client list stands on.
         if (className == u"Tfrm_Geyser") {
-            run(*this, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
+            test::sql(*this).execute(
+                "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (1, 'Adams')");
             data.commit();
             data.qry_Client->refresh();
         }
@@ -97,20 +98,18 @@ struct Flow : AppFixture {
                   .arg(table, name(fields), value(fields)),
               QStringLiteral(
                   "SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID")}) {
-            db::Statement s(other, transaction, sql);
-            s.open();
-            while (s.fetch())
-                seen << s.value(0).toString();
+            for (const QVariant& value : db::Query(other, transaction).column(sql))
+                seen << value.toString();
         }
         return seen;
     }
     // A database rule that refuses every new row of the table, in the server's words.
     void refuseInserts(const QString& table)
     {
-        run(*this, "CREATE EXCEPTION E_REFUSED 'refused by the test'");
-        run(*this, QStringLiteral("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS "
-                                  "BEGIN EXCEPTION E_REFUSED; END")
-                       .arg(table));
+        test::sql(*this).execute("CREATE EXCEPTION E_REFUSED 'refused by the test'");
+        test::sql(*this).execute(QStringLiteral("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS "
+                                                "BEGIN EXCEPTION E_REFUSED; END")
+                                     .arg(table));
         data.commit();
     }
     // The job card's New and Cancel, which takes back only its own rows.

@@ -1,7 +1,6 @@
 // The client window driven through its commands, as the office drives it.
 
 #include "data/workstation_settings.h"
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "masters/client_window.h"
 #include "masters/geyser_window.h"
@@ -40,16 +39,11 @@ void pick(QComboBox* combo, const QString& text)
     combo->setCurrentIndex(index);
 }
 
-void run(test::AppFixture& app, const QString& sql)
-{
-    db::Statement(app.data.db_Kestrin, app.data.tr_Default, sql).execute();
-}
-
 // Suburbs and cities to pick from, as the lookup lists would hold them.
 void addPlaces(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_SUBURB (SUBURB_ID, SUBURB) VALUES (1, 'Sea Point')");
-    run(app, "INSERT INTO TBL_CITY (CITY_ID, CITY) VALUES (1, 'Cape Town')");
+    test::sql(app).execute("INSERT INTO TBL_SUBURB (SUBURB_ID, SUBURB) VALUES (1, 'Sea Point')");
+    test::sql(app).execute("INSERT INTO TBL_CITY (CITY_ID, CITY) VALUES (1, 'Cape Town')");
     for (Dataset* lookup : {app.data.dt_Suburb, app.data.dt_City}) {
         lookup->close();
         lookup->open();
@@ -60,11 +54,12 @@ void addPlaces(test::AppFixture& app)
 void addClient(test::AppFixture& app, int id, const QString& surname,
                const QString& province = "NULL")
 {
-    run(app, QString("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY, "
-                     "CELL, PROVINCE) VALUES (%1, 'Ann', '%2', '1 Main Rd', 'Sea Point', "
-                     "'Cape Town', '0825551234', %3)")
-                 .arg(id)
-                 .arg(surname, province));
+    test::sql(app).execute(
+        QString("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY, "
+                "CELL, PROVINCE) VALUES (%1, 'Ann', '%2', '1 Main Rd', 'Sea Point', "
+                "'Cape Town', '0825551234', %3)")
+            .arg(id)
+            .arg(surname, province));
     app.data.qry_Client->close();
     app.data.qry_Client->open();
 }
@@ -313,12 +308,15 @@ private slots:
         test::AppFixture app;
         addClient(app, 1, "Adams");
         addClient(app, 2, "Brown");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
-                 "(1, 'S1', 'Roof', 2)");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
-                 "(2, 'S2', 'Garage', 2)");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
-                 "(3, 'S3', 'Roof', 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
+            "(1, 'S1', 'Roof', 2)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
+            "(2, 'S2', 'Garage', 2)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, CLIENT_ID) VALUES "
+            "(3, 'S3', 'Roof', 1)");
         Tfrm_Client window(app.context);
         window.show();
         app.data.qry_Client->moveTo(1);
@@ -346,9 +344,12 @@ private slots:
     {
         test::AppFixture app;
         addClient(app, 5, "Brown");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (1, 'S1', 5)");
-        run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID) VALUES (1042, 5)");
-        run(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID) VALUES (1077, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, CLIENT_ID) VALUES (1, 'S1', 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID) VALUES (1042, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID) VALUES (1077, 5)");
         Tfrm_Client window(app.context);
         window.show();
         app.messages.answer({MessageAnswer::Yes});

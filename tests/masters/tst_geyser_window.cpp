@@ -1,6 +1,5 @@
 // The geyser window of one client, driven through its commands.
 
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "masters/geyser_rules.h"
 #include "masters/geyser_window.h"
@@ -19,15 +18,11 @@ using namespace kestrin;
 
 namespace {
 
-void run(test::AppFixture& app, const QString& sql)
-{
-    db::Statement(app.data.db_Kestrin, app.data.tr_Default, sql).execute();
-}
-
 // One client selected in the list, as the client window leaves it.
 void addClient(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (9, 'Ann', 'Brown')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME) VALUES (9, 'Ann', 'Brown')");
     app.data.qry_Client->close();
     app.data.qry_Client->open();
 }
@@ -188,10 +183,12 @@ private slots:
     {
         test::AppFixture app;
         addClient(app);
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, GEYSER_MANUFACTURER, "
-                 "CLIENT_ID) VALUES (1, 'S1', 'Roof', 'Kwikot', 9)");
-        run(app, "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, GEYSER_MANUFACTURER, "
-                 "CLIENT_ID) VALUES (2, 'S2', 'Garage', 'Kwikot', 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, GEYSER_MANUFACTURER, "
+            "CLIENT_ID) VALUES (1, 'S1', 'Roof', 'Kwikot', 9)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_GEYSER (GEYSER_ID, GEYSER, LOCATION, GEYSER_MANUFACTURER, "
+            "CLIENT_ID) VALUES (2, 'S2', 'Garage', 'Kwikot', 1)");
         Tfrm_Geyser window(app.context);
         window.show();
         window.Act_New->trigger();

@@ -1,6 +1,5 @@
 // The insurer window driven through its toolbar, with the messages the user sees.
 
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "masters/insurer_rules.h"
 #include "masters/insurer_window.h"
@@ -25,12 +24,6 @@ void type(QWidget* field, const QString& text)
         QTest::keyClick(edit, Qt::Key_Delete);
     else
         QTest::keyClicks(edit, text);
-}
-
-void execute(test::AppFixture& app, const QString& sql)
-{
-    db::Statement s(app.data.db_Kestrin, app.data.tr_Default, sql);
-    s.execute();
 }
 
 } // namespace
@@ -118,8 +111,9 @@ private slots:
         test::AppFixture app;
         Tfrm_Insurer window(app.context);
         window.show();
-        execute(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (5, 'Zurich')");
-        execute(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, INSURER_ID) VALUES (42, 1)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (5, 'Zurich')");
+        test::sql(app).execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, INSURER_ID) VALUES (42, 1)");
         window.refreshList();
 
         app.messages.answer({MessageAnswer::Yes});
@@ -142,8 +136,8 @@ private slots:
                  QStringList{"deleted insurer|Zurich"});
         QCOMPARE(window.grid()->footerText(), "1 Records");
 
-        execute(app, "DELETE FROM TBL_JOB_CARD");
-        execute(app, "DELETE FROM TBL_INSURER");
+        test::sql(app).execute("DELETE FROM TBL_JOB_CARD");
+        test::sql(app).execute("DELETE FROM TBL_INSURER");
         window.refreshList();
         app.messages.clear();
         window.act_Delete->trigger();

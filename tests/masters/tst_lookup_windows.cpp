@@ -6,8 +6,6 @@
 #include "support/app_fixture.h"
 #include "support/test_main.h"
 
-#include "database/statement.h"
-
 #include <QAction>
 #include <QLineEdit>
 #include <QTest>
@@ -53,11 +51,9 @@ void auditPhrases_data()
     row("Tfrm_Job_Type", "created job type", "edited job type", "deleted job type");
     row("Tfrm_Suburb", "created suburb", "edited suburb", "deleted suburb");
     row("Tfrm_City", "created city", "edited city", "deleted city ");
-    row("Tfrm_Emp_Type", "created employee type", "edited employee type",
-        "deleted employee type ");
+    row("Tfrm_Emp_Type", "created employee type", "edited employee type", "deleted employee type ");
     row("Tfrm_Advert_Type", "created advert type", "edited advert type", "deleted advert");
-    row("Tfrm_Payment_Type", "created payment type", "edited payment type",
-        "deleted payment type");
+    row("Tfrm_Payment_Type", "created payment type", "edited payment type", "deleted payment type");
 }
 
 class TestLookupWindows : public QObject {
@@ -107,8 +103,9 @@ private slots:
         QCOMPARE(window.mode(), RecordWindow::Mode::Browse);
         QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
                  QStringList{"Sea Point"});
-        QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
-                 QStringList{created + "|Sea Point|Admin"});
+        QCOMPARE(
+            app.column("SELECT DESCRIPTION || '|' || RECORD_NO || '|' || USER_NAME FROM TBL_AUDIT"),
+            QStringList{created + "|Sea Point|Admin"});
         QCOMPARE(window.grid()->footerText(), "1 Records");
 
         window.act_Edit->trigger();
@@ -152,9 +149,12 @@ private slots:
         window.editable()->moveTo(1);
         app.messages.answer({MessageAnswer::Yes});
         window.act_Delete->trigger();
-        QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)), QStringList{"Alpha"});
-        QCOMPARE(app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID").last(),
-                 deleted + "|Beta");
+        QCOMPARE(app.column("SELECT " + list.field + " FROM " + tableOf(list)),
+                 QStringList{"Alpha"});
+        QCOMPARE(
+            app.column("SELECT DESCRIPTION || '|' || RECORD_NO FROM TBL_AUDIT ORDER BY AUDIT_ID")
+                .last(),
+            deleted + "|Beta");
         QCOMPARE(window.grid()->footerText(), "1 Records");
     }
 

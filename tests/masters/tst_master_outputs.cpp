@@ -36,27 +36,27 @@ struct Office : AppFixture {
 
     Office()
     {
-        sql("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CELL) "
-            "VALUES (1, 'Peter', 'Adams', '0821234567')");
-        sql("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CELL) "
-            "VALUES (2, 'Jane', 'Botha', '0827654321')");
-        sql("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-            "VALUES (21, 'Sipho', 'Dlamini', '0831112222')");
-        sql("INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE) "
-            "VALUES (3, 'Acme Pipes', '0214567890')");
-        sql("INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, EMAIL) "
-            "VALUES (50, 'Hollard', 'Claims Desk', 'claims@hollard.test')");
-        sql("UPDATE TBL_SETTINGS SET EMAIL = 'office@kestrin.test', SMS_EMAIL = "
+        test::sql(*this).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CELL) "
+                                 "VALUES (1, 'Peter', 'Adams', '0821234567')");
+        test::sql(*this).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, CELL) "
+                                 "VALUES (2, 'Jane', 'Botha', '0827654321')");
+        test::sql(*this).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                                 "VALUES (21, 'Sipho', 'Dlamini', '0831112222')");
+        test::sql(*this).execute("INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE) "
+                                 "VALUES (3, 'Acme Pipes', '0214567890')");
+        test::sql(*this).execute("INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, EMAIL) "
+                                 "VALUES (50, 'Hollard', 'Claims Desk', 'claims@hollard.test')");
+        test::sql(*this).execute(
+            "UPDATE TBL_SETTINGS SET EMAIL = 'office@kestrin.test', SMS_EMAIL = "
             "'sms.example.net', USER_NAME = 'gateway@kestrin.test', USER_PASSWORD = 'pw'");
         if (!server.start())
             qFatal("%s", qPrintable(server.error()));
-        runSql(*this, QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1'")
-                          .arg(server.hostSetting()));
-        for (Dataset* list : {data.qry_Client, data.qry_Employee, data.qry_Supplier,
-                              data.qry_Insurer})
+        commitAndReread(
+            *this, QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1'").arg(server.hostSetting()));
+        for (Dataset* list :
+             {data.qry_Client, data.qry_Employee, data.qry_Supplier, data.qry_Insurer})
             list->refresh();
     }
-    void sql(const QString& text) { data.db_Kestrin.executeImmediate(data.tr_Default, text); }
 };
 
 enum class Master { Client, Employee, Supplier };
@@ -100,13 +100,15 @@ private slots:
         QTest::addColumn<int>("id");
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("candidate"); // the list's entry, as its columns show it
-        QTest::newRow("client") << Master::Client << "grd_Client" << "CLIENT_ID" << 2
-                                << "0827654321" << "0827654321";
-        QTest::newRow("employee") << Master::Employee << "grd_Employee" << "EMPLOYEE_ID" << 21
-                                  << "0831112222" << "0831112222";
-        QTest::newRow("supplier: its telephone")
-            << Master::Supplier << "grd_Supplier" << "SUPPLIER_ID" << 3 << "0214567890"
-            << "0214567890";
+        QTest::newRow("client") << Master::Client << "grd_Client"
+                                << "CLIENT_ID" << 2 << "0827654321"
+                                << "0827654321";
+        QTest::newRow("employee") << Master::Employee << "grd_Employee"
+                                  << "EMPLOYEE_ID" << 21 << "0831112222"
+                                  << "0831112222";
+        QTest::newRow("supplier: its telephone") << Master::Supplier << "grd_Supplier"
+                                                 << "SUPPLIER_ID" << 3 << "0214567890"
+                                                 << "0214567890";
     }
     void smsFromTheList()
     {
@@ -158,8 +160,9 @@ private slots:
     void insurerStatementByEmail()
     {
         Office app;
-        app.sql("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DOC_TYPE, "
-                "INVOICE_NO, PAID, COMPLETED) VALUES (10, 1, 50, 'Invoice', 'D10', 'No', 'Yes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, DOC_TYPE, "
+            "INVOICE_NO, PAID, COMPLETED) VALUES (10, 1, 50, 'Invoice', 'D10', 'No', 'Yes')");
         app.data.commit();
         Tfrm_Insurer window(app.context);
         window.show();

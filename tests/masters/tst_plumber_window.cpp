@@ -1,7 +1,6 @@
 // The employee window driven as a user drives it: typing into its fields and using its
 // toolbar, with the messages the user sees.
 
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "grid/lookup_drop_down.h"
 #include "masters/plumber_drop_down.h"
@@ -38,23 +37,17 @@ void type(QWidget* field, const QString& text)
         QTest::keyClicks(edit, text);
 }
 
-void execute(test::AppFixture& app, const QString& sql)
-{
-    db::Statement s(app.data.db_Kestrin, app.data.tr_Default, sql);
-    s.execute();
-}
-
 // 'Unallocated' comes with the database; Botha is the main employee of job card 7, Zulu only of
 // its crew.
 void seedEmployees(test::AppFixture& app, Tfrm_Plumber& window)
 {
-    execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                 "VALUES (11, 'Piet', 'Botha', '0821111111')");
-    execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                 "VALUES (12, 'Sipho', 'Zulu', '0822222222')");
-    execute(app, "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, EMPLOYEE_ID) VALUES (7, 11)");
-    execute(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-                 "JOB_CARD_ID) VALUES (1, 12, 7)");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                           "VALUES (11, 'Piet', 'Botha', '0821111111')");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                           "VALUES (12, 'Sipho', 'Zulu', '0822222222')");
+    test::sql(app).execute("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, EMPLOYEE_ID) VALUES (7, 11)");
+    test::sql(app).execute("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+                           "JOB_CARD_ID) VALUES (1, 12, 7)");
     window.refreshList();
 }
 
@@ -172,13 +165,14 @@ private slots:
     void deleteAsksFirst()
     {
         test::AppFixture app;
-        execute(app, "DELETE FROM TBL_EMPLOYEE");
+        test::sql(app).execute("DELETE FROM TBL_EMPLOYEE");
         Tfrm_Plumber window(app.context);
         window.show();
         window.refreshList();
         window.act_Delete->trigger();
         QCOMPARE(app.messages.texts(), QStringList{"There are no records to delete."});
-        execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME) VALUES (1, 'Unallocated')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, SURNAME) VALUES (1, 'Unallocated')");
 
         seedEmployees(app, window);
         app.messages.clear();
@@ -211,12 +205,12 @@ private slots:
         test::AppFixture app;
         Tfrm_Plumber window(app.context);
         window.show();
-        execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                     "VALUES (13, 'Lee', 'Naidoo', '0823333333')");
-        execute(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                     "VALUES (14, 'Ann', 'Free', '0824444444')");
-        execute(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, EMPLOYEE_ID, LOCATION, "
-                     "DEFAULT_LOCATION) VALUES (1, 13, 'Van 3', 'No')");
+        test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                               "VALUES (13, 'Lee', 'Naidoo', '0823333333')");
+        test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                               "VALUES (14, 'Ann', 'Free', '0824444444')");
+        test::sql(app).execute("INSERT INTO TBL_LOCATION (LOCATION_ID, EMPLOYEE_ID, LOCATION, "
+                               "DEFAULT_LOCATION) VALUES (1, 13, 'Van 3', 'No')");
         seedEmployees(app, window);
         QVERIFY(window.grid()->dataset()->locate("EMPLOYEE_ID", employee));
 

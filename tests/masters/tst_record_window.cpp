@@ -50,9 +50,9 @@ private slots:
     {
         test::AppFixture app;
         for (const char* surname : {"Botha", "O'Brien", "Adams"})
-            app.data.db_Kestrin.executeImmediate(app.data.tr_Default,
-                QString("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (NEXT VALUE FOR GEN_CLIENT_ID, '%1')")
-                    .arg(QString(surname).replace("'", "''")));
+            test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) "
+                                   "VALUES (NEXT VALUE FOR GEN_CLIENT_ID, :SURNAME)",
+                                   {{"SURNAME", surname}});
         app.data.commit();
         app.data.qry_Client->refresh();
         ClientListWindow window(app.context);

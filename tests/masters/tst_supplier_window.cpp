@@ -1,6 +1,5 @@
 // The supplier window driven through its toolbar, with the messages the user sees.
 
-#include "database/statement.h"
 #include "grid/data_grid.h"
 #include "masters/supplier_window.h"
 #include "support/app_fixture.h"
@@ -33,16 +32,10 @@ void type(QWidget* field, const QString& text)
         QTest::keyClicks(edit, text);
 }
 
-void execute(test::AppFixture& app, const QString& sql)
-{
-    db::Statement s(app.data.db_Kestrin, app.data.tr_Default, sql);
-    s.execute();
-}
-
 void seedPlaces(test::AppFixture& app)
 {
-    execute(app, "INSERT INTO TBL_SUBURB (SUBURB_ID, SUBURB) VALUES (1, 'Sea Point')");
-    execute(app, "INSERT INTO TBL_CITY (CITY_ID, CITY) VALUES (1, 'Cape Town')");
+    test::sql(app).execute("INSERT INTO TBL_SUBURB (SUBURB_ID, SUBURB) VALUES (1, 'Sea Point')");
+    test::sql(app).execute("INSERT INTO TBL_CITY (CITY_ID, CITY) VALUES (1, 'Cape Town')");
     for (Dataset* list : {app.data.dt_Suburb, app.data.dt_City}) {
         list->close();
         list->open();
@@ -149,8 +142,9 @@ private slots:
     {
         test::AppFixture app;
         seedPlaces(app);
-        execute(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE, ADDRESS, SUBURB, "
-                     "CITY) VALUES (3, 'Acme', '021', '1 Main Rd', 'Sea Point', 'Cape Town')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE, ADDRESS, SUBURB, "
+            "CITY) VALUES (3, 'Acme', '021', '1 Main Rd', 'Sea Point', 'Cape Town')");
         Tfrm_Supplier window(app.context);
         window.show();
         window.refreshList();
@@ -179,10 +173,14 @@ private slots:
         window.act_Delete->trigger();
         QCOMPARE(app.messages.texts(), QStringList{"There are no records to delete."});
 
-        execute(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (3, 'Acme')");
-        execute(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (4, 'Builders')");
-        execute(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (1005, 3)");
-        execute(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (1001, 3)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (3, 'Acme')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (4, 'Builders')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (1005, 3)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (1001, 3)");
         window.refreshList();
         QVERIFY(window.grid()->dataset()->locate("SUPPLIER_ID", 3));
 
@@ -215,9 +213,12 @@ private slots:
     void provinceOffersTheClientsProvinces()
     {
         test::AppFixture app;
-        execute(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (1, 'Western Cape')");
-        execute(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (2, 'Gauteng')");
-        execute(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (3, 'Western Cape')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (1, 'Western Cape')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (2, 'Gauteng')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_CLIENT (CLIENT_ID, PROVINCE) VALUES (3, 'Western Cape')");
         Tfrm_Supplier window(app.context);
         window.show();
         QVERIFY(QTest::qWaitForWindowActive(&window));

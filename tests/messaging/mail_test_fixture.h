@@ -16,9 +16,10 @@
 
 namespace kestrin::test {
 
-inline void runSql(AppFixture& app, const QString& sql)
+// Settings and rows the mail code reads back from the database, committed.
+inline void commitAndReread(AppFixture& app, const QString& text)
 {
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, sql);
+    sql(app).execute(text);
     app.data.commit();
     app.data.rereadSettings();
 }

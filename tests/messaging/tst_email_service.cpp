@@ -28,7 +28,7 @@ private slots:
         AppFixture app;
         SmtpTestServer server;
         startServer(server);
-        runSql(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
         QTemporaryDir files;
         const QString first = writeFile(files, "quote 17.pdf", binaryBytes());
         const QString second = writeFile(files, "notes.txt", "Bring the long ladder.\n");
@@ -70,7 +70,7 @@ private slots:
         AppFixture app;
         SmtpTestServer server;
         startServer(server);
-        runSql(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
         QTemporaryDir files;
         if (list.contains("%1"))
             list = list.arg(writeFile(files, "a.txt", "a"), writeFile(files, "b.txt", "b"));
@@ -91,8 +91,8 @@ private slots:
         AppFixture app;
         SmtpTestServer server("mailer", "pa55word");
         startServer(server);
-        runSql(app,
-               "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "', USER_ID = 'mailer'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() +
+                                 "', USER_ID = 'mailer'");
         setWorkstationValue(mail_keys::smtpPassword, "pa55word");
         setWorkstationValue(mail_keys::smtpCaFile, server.certificateFile());
         EmailService mail(app.context);
@@ -110,8 +110,8 @@ private slots:
         AppFixture app;
         SmtpTestServer server("mailer", "pa55word");
         startServer(server);
-        runSql(app,
-               "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "', USER_ID = 'mailer'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() +
+                                 "', USER_ID = 'mailer'");
         setWorkstationValue(mail_keys::smtpPassword, "wrong");
         setWorkstationValue(mail_keys::smtpCaFile, server.certificateFile());
         EmailService mail(app.context);
@@ -126,8 +126,8 @@ private slots:
         AppFixture app;
         SmtpTestServer server("mailer", "pa55word");
         startServer(server);
-        runSql(app,
-               "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "', USER_ID = 'mailer'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() +
+                                 "', USER_ID = 'mailer'");
         setWorkstationValue(mail_keys::smtpPassword, "pa55word");
         EmailService mail(app.context);
         QVERIFY(!mail.sendMail("o@p.example", "c@d.example", "Secure", false, {}, "Body"));
@@ -150,7 +150,7 @@ private slots:
             QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
             port = silent.serverPort();
         }
-        runSql(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'").arg(port));
+        commitAndReread(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'").arg(port));
         EmailService mail(app.context);
         QVERIFY(!mail.sendMail("o@p.example", "c@d.example", "S", true, {}, "Body"));
         const QString expected = blackHole ? "Operation timed out."
@@ -169,8 +169,8 @@ private slots:
     void failureWithoutMessagesIsOnlyReturned()
     {
         AppFixture app;
-        runSql(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'")
-                        .arg(SmtpTestServer::freePort()));
+        commitAndReread(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'")
+                                 .arg(SmtpTestServer::freePort()));
         EmailService mail(app.context, kCampaignTimeoutMs);
         QVERIFY(!mail.sendMail("o@p.example", "c@d.example", "S", false, {}, "Body"));
         QVERIFY(!mail.lastError().isEmpty());

@@ -93,7 +93,7 @@ private slots:
         SmtpTestServer server;
         if (!server.start())
             QFAIL(qPrintable(server.error()));
-        runSql(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
         QTemporaryDir files;
         const QString first = writeFile(files, "second opinion.pdf", binaryBytes());
         const QString second = writeFile(files, "photo.jpg", "\xFF\xD8\xFF\xE0 not really");
@@ -126,7 +126,7 @@ private slots:
     {
         AppFixture app;
         app.context.login.userName = "Thandi";
-        runSql(app, "UPDATE TBL_SETTINGS SET EMAIL = 'office@plumbco.example'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET EMAIL = 'office@plumbco.example'");
         whenEmailWindowShows(app, [&](Tfrm_Email& w) {
             QCOMPARE(w.Edit_To->text(), QString("ann@client.example"));
             QCOMPARE(w.Edit_Subject->text(), QString("Quote"));

@@ -56,7 +56,7 @@ void seedClients(AppFixture& app)
           "(3, 2, 10, 'Leak')",
           "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, EMPLOYEE_ID, JOB_TYPE) VALUES "
           "(4, 3, NULL, 'Geyser')"})
-        test::runSql(app, QString::fromLatin1(sql));
+        test::commitAndReread(app, QString::fromLatin1(sql));
 }
 
 const QStringList allClientMails{"anna@example.com |- Adams, Anna", " |- Brown, Ben",
@@ -84,10 +84,11 @@ QString hintOf(QWidget* widget)
 
 void pointAtServer(AppFixture& app, const QString& host)
 {
-    test::runSql(app, QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1', "
-                                     "EMAIL = 'office@kestrin.test', USER_NAME = 'kestrin', "
-                                     "USER_PASSWORD = 'secret', SMS_EMAIL = 'sms.example.net'")
-                          .arg(host));
+    test::commitAndReread(app,
+                          QStringLiteral("UPDATE TBL_SETTINGS SET HOST = '%1', "
+                                         "EMAIL = 'office@kestrin.test', USER_NAME = 'kestrin', "
+                                         "USER_PASSWORD = 'secret', SMS_EMAIL = 'sms.example.net'")
+                              .arg(host));
 }
 
 int auditRows(AppFixture& app)
@@ -389,8 +390,8 @@ private slots:
     {
         AppFixture app;
         seedClients(app);
-        test::runSql(app,
-                     "UPDATE TBL_CLIENT SET EMAIL = 'cara@home@example.com' WHERE CLIENT_ID = 3");
+        test::commitAndReread(
+            app, "UPDATE TBL_CLIENT SET EMAIL = 'cara@home@example.com' WHERE CLIENT_ID = 3");
         test::SmtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         pointAtServer(app, server.hostSetting());
@@ -522,9 +523,10 @@ private slots:
     {
         AppFixture app;
         for (int i = 1; i <= CampaignWindow::progressAfter + 1; ++i)
-            test::runSql(app, QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, "
-                                             "EMAIL) VALUES (%1, 'C', 'Client %1', 'c%1@x.test')")
-                                  .arg(i));
+            test::commitAndReread(
+                app, QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, "
+                                    "EMAIL) VALUES (%1, 'C', 'Client %1', 'c%1@x.test')")
+                         .arg(i));
         test::SmtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         pointAtServer(app, server.hostSetting());

@@ -48,8 +48,8 @@ private slots:
         SmtpTestServer server;
         if (!server.start())
             QFAIL(qPrintable(server.error()));
-        runSql(app, gateway);
-        runSql(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
+        commitAndReread(app, gateway);
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET HOST = '" + server.hostSetting() + "'");
         const QString message = letters(161);
         SmsService sms(app.context);
         QVERIFY2(sms.sendSms("+27 (82) 123-4567", message, true), qPrintable(sms.lastError()));
@@ -81,8 +81,8 @@ private slots:
         app.context.login.mailMethod = "Outlook";
         QTemporaryDir folder;
         setWorkstationValue(mail_keys::sendmailPath, writeFakeSendmail(folder));
-        runSql(app, gateway);
-        runSql(app, "UPDATE TBL_SETTINGS SET SMS_EMAIL = NULL");
+        commitAndReread(app, gateway);
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET SMS_EMAIL = NULL");
         setWorkstationValue(mail_keys::smsGatewayDomain, "fallback.gateway.example");
         SmsService sms(app.context);
         QVERIFY2(sms.sendSms("082 123 4567", letters(320), true), qPrintable(sms.lastError()));
@@ -92,7 +92,7 @@ private slots:
                  QString("-i\n--\n0821234567@fallback.gateway.example\n"));
 
         // The account is read afresh for every SMS.
-        runSql(app, "UPDATE TBL_SETTINGS SET USER_PASSWORD = 'changed'");
+        commitAndReread(app, "UPDATE TBL_SETTINGS SET USER_PASSWORD = 'changed'");
         QVERIFY(sms.sendSms("0821234567", "Short", false));
         QCOMPARE(parseMail(readAll(folder.filePath("stdin"))).subject,
                  QString("#plumbco@gateway.example,changed#"));
@@ -104,7 +104,7 @@ private slots:
         app.context.login.mailMethod = "Outlook";
         QTemporaryDir folder;
         setWorkstationValue(mail_keys::sendmailPath, writeFakeSendmail(folder));
-        runSql(app, gateway);
+        commitAndReread(app, gateway);
         SmsService sms(app.context);
         QVERIFY(!sms.sendSms("0821234567", "", true));
         QCOMPARE(app.messages.texts(), QStringList{"Please insert a message"});
@@ -119,7 +119,7 @@ private slots:
         QTemporaryDir folder;
         setWorkstationValue(mail_keys::sendmailPath,
                             writeFakeSendmail(folder, 1, "gateway refused"));
-        runSql(app, gateway);
+        commitAndReread(app, gateway);
         SmsService sms(app.context);
         QVERIFY(!sms.sendSms("0821234567", letters(400), true));
         QCOMPARE(calls(folder), 1);
@@ -135,9 +135,9 @@ private slots:
     void smtpFailureIsShown()
     {
         AppFixture app;
-        runSql(app, gateway);
-        runSql(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'")
-                        .arg(SmtpTestServer::freePort()));
+        commitAndReread(app, gateway);
+        commitAndReread(app, QString("UPDATE TBL_SETTINGS SET HOST = '127.0.0.1:%1'")
+                                 .arg(SmtpTestServer::freePort()));
         SmsService sms(app.context);
         QVERIFY(!sms.sendSms("0821234567", "Hello", true));
         QCOMPARE(app.messages.last(), QString("Your SMS was not sent successfully! \nThe following "
@@ -152,11 +152,11 @@ private slots:
         app.context.login.mailMethod = "Outlook";
         QTemporaryDir folder;
         setWorkstationValue(mail_keys::sendmailPath, writeFakeSendmail(folder));
-        runSql(app, gateway);
-        runSql(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                    "VALUES (901, 'Sipho', 'Dlamini', '0831112222')");
-        runSql(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-                    "VALUES (902, 'Anna', 'Botha', '0724445555')");
+        commitAndReread(app, gateway);
+        commitAndReread(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                             "VALUES (901, 'Sipho', 'Dlamini', '0831112222')");
+        commitAndReread(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                             "VALUES (902, 'Anna', 'Botha', '0724445555')");
         app.data.qry_Employee->refresh();
 
         Tfrm_Send_SMS window(app.context);

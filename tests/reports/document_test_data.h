@@ -14,39 +14,38 @@
 
 namespace kestrin::test {
 
-inline void sql(AppFixture& app, const QString& text)
-{
-    app.data.db_Kestrin.executeImmediate(app.data.tr_Default, text);
-}
-
 constexpr int hollard = 50;
 constexpr int privateInsurer = 1;
 
 inline void seedFirm(AppFixture& app)
 {
-    sql(app, "UPDATE TBL_SETTINGS SET ADDRESS = '1 Main Road', SUBURB = 'Claremont', "
-             "CITY = 'Cape Town', TELEPHONE_WORK = '0215550100', FAX = '0215550101', "
-             "EMAIL = 'office@kestrin.test', VAT_REG = '4123456789', "
-             "QUOTE_TERMS = 'Quotes are valid for 30 days.', "
-             "INVOICE_TERMS = 'Payment is due within 30 days.'");
-    sql(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY, CELL, "
-             "TELEPHONE_WORK, VAT_REG) VALUES (1, 'Peter', 'Adams', '12 Oak Street', "
-             "'Rondebosch', 'Cape Town', '0821234567', '0216860000', NULL)");
-    sql(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, COMPANY, ADDRESS, SUBURB, CITY, "
-             "VAT_REG, POSTAL_ADDRESS) VALUES (2, 'Jane', 'Botha', 'Blue Crane Lodge', "
-             "'3 Beach Road', 'Hout Bay', 'Cape Town', '4555', 'PO Box 44 Hout Bay')");
-    sql(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, POSTAL_ADDRESS, VAT_NO) "
-             "VALUES (50, 'Hollard', 'Claims Desk', 'Private Bag X9 Parktown', '4999')");
-    sql(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-             "VALUES (21, 'Sipho', 'Dlamini', '0831112222')");
-    sql(app, "INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
-             "VALUES (22, 'Johan', 'Smit', '0833334444')");
-    sql(app,
+    test::sql(app).execute("UPDATE TBL_SETTINGS SET ADDRESS = '1 Main Road', SUBURB = 'Claremont', "
+                           "CITY = 'Cape Town', TELEPHONE_WORK = '0215550100', FAX = '0215550101', "
+                           "EMAIL = 'office@kestrin.test', VAT_REG = '4123456789', "
+                           "QUOTE_TERMS = 'Quotes are valid for 30 days.', "
+                           "INVOICE_TERMS = 'Payment is due within 30 days.'");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY, CELL, "
+        "TELEPHONE_WORK, VAT_REG) VALUES (1, 'Peter', 'Adams', '12 Oak Street', "
+        "'Rondebosch', 'Cape Town', '0821234567', '0216860000', NULL)");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, COMPANY, ADDRESS, SUBURB, CITY, "
+        "VAT_REG, POSTAL_ADDRESS) VALUES (2, 'Jane', 'Botha', 'Blue Crane Lodge', "
+        "'3 Beach Road', 'Hout Bay', 'Cape Town', '4555', 'PO Box 44 Hout Bay')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, POSTAL_ADDRESS, VAT_NO) "
+        "VALUES (50, 'Hollard', 'Claims Desk', 'Private Bag X9 Parktown', '4999')");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                           "VALUES (21, 'Sipho', 'Dlamini', '0831112222')");
+    test::sql(app).execute("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME, CELL) "
+                           "VALUES (22, 'Johan', 'Smit', '0833334444')");
+    test::sql(app).execute(
         "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
         "SELLING_PRICE, INVENTORY_TYPE) VALUES (1, 'ELB15', 'Elbow 15mm', 50, 80, 'Material')");
-    sql(app, "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
-             "SELLING_PRICE, INVENTORY_TYPE) VALUES (2, 'GEY150', 'Geyser 150l', 100, 200, "
-             "'Material')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, COST_PRICE, "
+        "SELLING_PRICE, INVENTORY_TYPE) VALUES (2, 'GEY150', 'Geyser 150l', 100, 200, "
+        "'Material')");
     app.data.dt_Settings->close();
     app.data.dt_Settings->open();
 }
@@ -62,41 +61,44 @@ struct JobSpec {
 // The job, then its columns; its stored totals hold nonsense that no document may print.
 inline void addJob(AppFixture& app, const JobSpec& job)
 {
-    sql(app, QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
-                            "EMPLOYEE_ID, JOB_TYPE, DOC_TYPE, INVOICE_NO, DATE_TIME, DISCOUNT, "
-                            "EXCESS, INSURANCE_PAYMENT, PAID, COMPLETED, OUTSURANCE, "
-                            "AMOUNT_DUE, INVOICE_PRICE, INVOICE_PRICE_INCL, VAT) VALUES "
-                            "(%1, %2, %3, 21, 'Geyser', '%4', 'D%1', '2026-03-04 09:30:00', 0, 0, "
-                            "0, 'No', 'Yes', 'No', 999, 999, 999, 999)")
-                 .arg(job.id)
-                 .arg(job.client)
-                 .arg(job.insurer)
-                 .arg(job.docType));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID, "
+                       "EMPLOYEE_ID, JOB_TYPE, DOC_TYPE, INVOICE_NO, DATE_TIME, DISCOUNT, "
+                       "EXCESS, INSURANCE_PAYMENT, PAID, COMPLETED, OUTSURANCE, "
+                       "AMOUNT_DUE, INVOICE_PRICE, INVOICE_PRICE_INCL, VAT) VALUES "
+                       "(%1, %2, %3, 21, 'Geyser', '%4', 'D%1', '2026-03-04 09:30:00', 0, 0, "
+                       "0, 'No', 'Yes', 'No', 999, 999, 999, 999)")
+            .arg(job.id)
+            .arg(job.client)
+            .arg(job.insurer)
+            .arg(job.docType));
     if (!job.extra.isEmpty())
-        sql(app, QStringLiteral("UPDATE TBL_JOB_CARD SET %1 WHERE JOB_CARD_ID = %2")
-                     .arg(job.extra)
-                     .arg(job.id));
+        test::sql(app).execute(QStringLiteral("UPDATE TBL_JOB_CARD SET %1 WHERE JOB_CARD_ID = %2")
+                                   .arg(job.extra)
+                                   .arg(job.id));
 }
 
 inline void addLine(AppFixture& app, int lineId, int jobId, int item, const QString& quantity,
                     const QString& price, const QString& discount = QStringLiteral("0"))
 {
-    sql(app, QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, "
-                            "IN_OUT, DESCRIPTION, QUANTITY, SELLING_PRICE, ITEM_DISCOUNT, "
-                            "COST_PRICE) VALUES (%1, %2, %3, 'Out', 'Sale', %4, %5, %6, 10)")
-                 .arg(lineId)
-                 .arg(item)
-                 .arg(jobId)
-                 .arg(quantity, price, discount));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, JOB_CARD_ID, "
+                       "IN_OUT, DESCRIPTION, QUANTITY, SELLING_PRICE, ITEM_DISCOUNT, "
+                       "COST_PRICE) VALUES (%1, %2, %3, 'Out', 'Sale', %4, %5, %6, 10)")
+            .arg(lineId)
+            .arg(item)
+            .arg(jobId)
+            .arg(quantity, price, discount));
 }
 
 inline void addCrew(AppFixture& app, int rowId, int jobId, int employee)
 {
-    sql(app, QStringLiteral("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
-                            "EMPLOYEE_ID, JOB_CARD_ID) VALUES (%1, %2, %3)")
-                 .arg(rowId)
-                 .arg(employee)
-                 .arg(jobId));
+    test::sql(app).execute(
+        QStringLiteral("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, "
+                       "EMPLOYEE_ID, JOB_CARD_ID) VALUES (%1, %2, %3)")
+            .arg(rowId)
+            .arg(employee)
+            .arg(jobId));
 }
 
 // Selects the job in the list as the user does, which loads its record, crew and lines.
@@ -187,10 +189,8 @@ inline QByteArray storedJpeg()
 
 inline void setCompanyPicture(AppFixture& app, const QByteArray& bytes)
 {
-    db::Statement update(app.data.db_Kestrin, app.data.tr_Default,
-                         QStringLiteral("UPDATE TBL_SETTINGS SET COMPANY_PICTURE = :PICTURE"));
-    update.setParam(QStringLiteral("PICTURE"), bytes.isEmpty() ? QVariant() : QVariant(bytes));
-    update.execute();
+    sql(app).execute(QStringLiteral("UPDATE TBL_SETTINGS SET COMPANY_PICTURE = :PICTURE"),
+                     {{"PICTURE", bytes.isEmpty() ? QVariant() : QVariant(bytes)}});
     app.data.dt_Settings->close();
     app.data.dt_Settings->open();
 }

@@ -16,10 +16,13 @@ namespace kestrin::test {
 inline void seedReportFirm(AppFixture& app)
 {
     seedFirm(app);
-    sql(app, "UPDATE TBL_SETTINGS SET COMPANY = 'Kestrin Plumbing', TAX_PERCENTAGE = 15");
-    sql(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY) "
-             "VALUES (3, 'Ravi', 'Naidoo', '8 Palm Lane', 'Umhlanga', 'Durban')");
-    sql(app, "UPDATE TBL_EMPLOYEE SET COMMISSION = 10, NORMAL_RATE = 150, OVERTIME_RATE = 225");
+    test::sql(app).execute(
+        "UPDATE TBL_SETTINGS SET COMPANY = 'Kestrin Plumbing', TAX_PERCENTAGE = 15");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, ADDRESS, SUBURB, CITY) "
+        "VALUES (3, 'Ravi', 'Naidoo', '8 Palm Lane', 'Umhlanga', 'Durban')");
+    test::sql(app).execute(
+        "UPDATE TBL_EMPLOYEE SET COMMISSION = 10, NORMAL_RATE = 150, OVERTIME_RATE = 225");
     addJob(app, {.id = 101,
                  .client = 1,
                  .insurer = hollard,
@@ -39,7 +42,8 @@ inline void seedReportFirm(AppFixture& app)
     addLine(app, 2, 102, 2, "1", "50");
     addCrew(app, 2, 102, 21);
     addCrew(app, 3, 102, 22);
-    sql(app, "UPDATE TBL_JOB_CARD_EMPLOYEE SET COMMISSION = 5 WHERE JOB_CARD_ID = 102");
+    test::sql(app).execute(
+        "UPDATE TBL_JOB_CARD_EMPLOYEE SET COMMISSION = 5 WHERE JOB_CARD_ID = 102");
     addJob(app, {.id = 103, .client = 1, .docType = "Quote", .extra = "ADVERT = 'Radio'"});
     addLine(app, 3, 103, 1, "1", "80");
     addCrew(app, 4, 103, 21);
@@ -49,16 +53,18 @@ inline void seedReportFirm(AppFixture& app)
                  .docType = "Invoice",
                  .extra = "ADVERT = 'Radio', EMPLOYEE_ID = NULL, COMPLAINT = 'Yes', "
                           "DATE_TIME = '2026-03-10 08:00:00'"});
-    sql(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Store')");
-    sql(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (2, 'Van Dlamini')");
+    test::sql(app).execute("INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (1, 'Store')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION) VALUES (2, 'Van Dlamini')");
     // Store: 7 elbows, geysers in and out again; the van: 2 geysers, 7 elbows undelivered.
     const char* movements[] = {"101, 1, 'In', 10, 1, 'Yes'", "102, 1, 'Out', 3, 1, 'Yes'",
                                "103, 2, 'In', 5, 1, 'Yes'",  "104, 2, 'Out', 5, 1, 'Yes'",
                                "105, 1, 'In', 7, 2, 'No'",   "106, 2, 'In', 2, 2, 'Yes'"};
     for (const char* movement : movements)
-        sql(app, QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, "
-                                "QUANTITY, LOCATION_ID, DELIVERED) VALUES (%1)")
-                     .arg(QLatin1String(movement)));
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, "
+                           "QUANTITY, LOCATION_ID, DELIVERED) VALUES (%1)")
+                .arg(QLatin1String(movement)));
     app.data.dt_Settings->close();
     app.data.dt_Settings->open();
 }

@@ -24,7 +24,7 @@ struct Firm : AppFixture {
     Firm()
     {
         seedFirm(*this);
-        sql(*this, "EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
+        test::sql(*this).execute("EXECUTE PROCEDURE ADD_JOB_TYPE('Geyser')");
     }
     // The one preview a command opened, closed again once read; null when none opened.
     std::optional<reports::Document> previewed(QWidget& window)

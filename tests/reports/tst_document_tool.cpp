@@ -121,12 +121,16 @@ private slots:
         addJob(app, {.id = 12, .docType = "Job Card"});
         addJob(app, {.id = 13, .docType = "Quote", .extra = "COMPLETED = 'No'"});
         // Purchase 20 of 10 geysers at 100 less 10 %, at the firm's 15 %; 21 without lines.
-        sql(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (5, 'Pipe World')");
-        sql(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (20, 5)");
-        sql(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (21, 5)");
-        sql(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
-                 "QUANTITY, COST_PRICE, ITEM_DISCOUNT, PURCHASE_ID, DELIVERED) "
-                 "VALUES (900, 2, 'In', 'Purchase', 10, 100, 10, 20, 'No')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (5, 'Pipe World')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (20, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (21, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
+            "QUANTITY, COST_PRICE, ITEM_DISCOUNT, PURCHASE_ID, DELIVERED) "
+            "VALUES (900, 2, 'In', 'Purchase', 10, 100, 10, 20, 'No')");
         app.data.shutdown(); // the embedded engine lets one process at a time in
 
         const Run run = runTool(QStringList{app.database.path()} + arguments, home.path());

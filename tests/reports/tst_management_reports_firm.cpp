@@ -10,8 +10,8 @@
 #include "common/decimal.h"
 #include "data/data_access.h"
 #include "database/database_error.h"
-#include "database/statement.h"
 #include "reports/report_runner.h"
+#include "support/sql.h"
 
 #include <QtTest>
 
@@ -36,12 +36,7 @@ struct GeneratedFirm {
     }
     ~GeneratedFirm() { data.shutdown(); }
 
-    int count(const QString& sql)
-    {
-        db::Statement statement(data.db_Kestrin, data.tr_Default, sql);
-        statement.open();
-        return statement.fetch() ? statement.value(0).toInt() : -1;
-    }
+    int count(const QString& sql) { return test::sql(data).scalar<int>(sql).value_or(-1); }
 };
 
 QStringList bandTexts(const Document& document, const QString& band)

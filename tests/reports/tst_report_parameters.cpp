@@ -209,7 +209,7 @@ private slots:
     void refusedQueryShowsTheError()
     {
         DialogFixture f;
-        sql(f, "DROP TABLE TBL_ASSISTANT");
+        test::sql(f).execute("DROP TABLE TBL_ASSISTANT");
         f.data.commit();
         f.dialog.ComboBox_Grouped_By->setCurrentIndex(9);
         f.dialog.act_Preview->trigger();

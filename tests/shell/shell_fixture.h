@@ -5,9 +5,9 @@
 
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
-#include "database/statement.h"
 #include "shell/app_context.h"
 #include "support/scripted_services.h"
+#include "support/sql.h"
 #include "support/test_database.h"
 
 #include <QFile>
@@ -56,23 +56,14 @@ struct ShellFixture {
     {
         if (!data.isConnected())
             data.connectTo(file.params());
-        db::Statement statement(data.db_Kestrin, data.tr_Default, sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            statement.setParam(it.key(), it.value());
-        statement.execute();
+        test::sql(data).execute(sql, params);
         data.tr_Default.commitRetaining();
     }
     QVariant scalar(const QString& sql, const QVariantMap& params = {})
     {
         if (!data.isConnected())
             data.connectTo(file.params());
-        db::Statement statement(data.db_Kestrin, data.tr_Default, sql);
-        for (auto it = params.begin(); it != params.end(); ++it)
-            statement.setParam(it.key(), it.value());
-        statement.open();
-        const QVariant value = statement.fetch() ? statement.value(0) : QVariant();
-        statement.close();
-        return value;
+        return test::sql(data).value(sql, params);
     }
 
     QTemporaryDir folders;

@@ -53,11 +53,6 @@ const QStringList itemLines = {
 const QString qohExpression = "COALESCE((SELECT SUM(M.QUANTITY) FROM TBL_INV_TRANS M WHERE "
                               "M.INVENTORY_ID = TBL_INVENTORY.INVENTORY_ID), 0)";
 
-void run(test::AppFixture& app, const QString& sql)
-{
-    db::Statement(app.data.db_Kestrin, app.data.tr_Default, sql).execute();
-}
-
 void reopen(Dataset* dataset)
 {
     dataset->close();
@@ -74,32 +69,36 @@ struct ListRows {
 
 ListRows seedClients(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY, TELEPHONE_HOME, "
-             "TELEPHONE_WORK, FAX, CELL, NAME, SURNAME, COMPANY, EMAIL, ID_NO, VAT_REG, "
-             "POSTAL_CODE, TITLE, PROVINCE, CLIENT_CODE) VALUES (1, '1 Main Rd', 'Sea Point', "
-             "'Cape Town', '0215551111', '0215552222', '0215553333', '0825551234', 'Ann', "
-             "'Adams', 'Acme', 'ann@acme.co.za', '8001015009087', '4001', '8001', 'Mrs', "
-             "'Western Cape', 'C001')");
-    run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY, TELEPHONE_HOME, "
-             "TELEPHONE_WORK, FAX, CELL, NAME, SURNAME, COMPANY, EMAIL, ID_NO, VAT_REG, "
-             "POSTAL_CODE, TITLE, PROVINCE, CLIENT_CODE) VALUES (2, '9 Long St', 'Gardens', "
-             "'Paarl', '0216661111', '0216662222', '0216663333', '0836661234', 'Ben', 'Botha', "
-             "'Bolt', 'ben@bolt.co.za', '7001015009087', '5001', '7646', 'Mr', 'Gauteng', "
-             "'C002')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY, TELEPHONE_HOME, "
+        "TELEPHONE_WORK, FAX, CELL, NAME, SURNAME, COMPANY, EMAIL, ID_NO, VAT_REG, "
+        "POSTAL_CODE, TITLE, PROVINCE, CLIENT_CODE) VALUES (1, '1 Main Rd', 'Sea Point', "
+        "'Cape Town', '0215551111', '0215552222', '0215553333', '0825551234', 'Ann', "
+        "'Adams', 'Acme', 'ann@acme.co.za', '8001015009087', '4001', '8001', 'Mrs', "
+        "'Western Cape', 'C001')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY, TELEPHONE_HOME, "
+        "TELEPHONE_WORK, FAX, CELL, NAME, SURNAME, COMPANY, EMAIL, ID_NO, VAT_REG, "
+        "POSTAL_CODE, TITLE, PROVINCE, CLIENT_CODE) VALUES (2, '9 Long St', 'Gardens', "
+        "'Paarl', '0216661111', '0216662222', '0216663333', '0836661234', 'Ben', 'Botha', "
+        "'Bolt', 'ben@bolt.co.za', '7001015009087', '5001', '7646', 'Mr', 'Gauteng', "
+        "'C002')");
     reopen(app.data.qry_Client);
     return {"CLIENT_ID", 1, 2};
 }
 
 ListRows seedInsurers(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, SURNAME, TELEPHONE, FAX, "
-             "CELL, EMAIL, POSTAL_ADDRESS, VAT_NO, VENDOR_NO) VALUES (101, 'Acme Insure', "
-             "'Ann', 'Adams', '0215551111', '0215553333', '0825551234', 'claims@acme.co.za', "
-             "'PO Box 1', '4001', 'V1')");
-    run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, SURNAME, TELEPHONE, FAX, "
-             "CELL, EMAIL, POSTAL_ADDRESS, VAT_NO, VENDOR_NO) VALUES (102, 'Bolt Cover', "
-             "'Ben', 'Botha', '0216661111', '0216663333', '0836661234', 'claims@bolt.co.za', "
-             "'PO Box 2', '5001', 'V2')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, SURNAME, TELEPHONE, FAX, "
+        "CELL, EMAIL, POSTAL_ADDRESS, VAT_NO, VENDOR_NO) VALUES (101, 'Acme Insure', "
+        "'Ann', 'Adams', '0215551111', '0215553333', '0825551234', 'claims@acme.co.za', "
+        "'PO Box 1', '4001', 'V1')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY, NAME, SURNAME, TELEPHONE, FAX, "
+        "CELL, EMAIL, POSTAL_ADDRESS, VAT_NO, VENDOR_NO) VALUES (102, 'Bolt Cover', "
+        "'Ben', 'Botha', '0216661111', '0216663333', '0836661234', 'claims@bolt.co.za', "
+        "'PO Box 2', '5001', 'V2')");
     reopen(app.data.qry_Insurer);
     return {"INSURER_ID", 101, 102};
 }
@@ -111,14 +110,16 @@ ListRows seedEmployees(test::AppFixture& app)
         "PROVINCE, TELEPHONE_HOME, TELEPHONE_WORK, FAX, CELL, EMAIL, ID_NO, VEHICLE_REG, "
         "ASSISTANT1, ASSISTANT2, ASSISTANT3, EMP_TYPE, EMPLOYEE_CODE, COMMISSION, NORMAL_RATE, "
         "OVERTIME_RATE) VALUES (%1)";
-    run(app, insert.arg("201, 'Mr', 'Sipho', 'Dlamini', '1 Main Rd', 'Sea Point', 'Cape Town', "
-                        "'Western Cape', '0215551111', '0215552222', '0215553333', "
-                        "'0825551234', 'sipho@firm.co.za', '8001015009087', 'CA 1', 'Thabo', "
-                        "'Lebo', 'Zola', 'Plumber', 'E1', 10.50, 150.00, 225.00"));
-    run(app, insert.arg("202, 'Ms', 'Piet', 'Botha', '9 Long St', 'Gardens', 'Paarl', "
-                        "'Gauteng', '0216661111', '0216662222', '0216663333', '0836661234', "
-                        "'piet@firm.co.za', '7001015009087', 'CA 2', 'Jan', 'Koos', 'Gert', "
-                        "'Assistant', 'E2', 5.25, 90.00, 135.00"));
+    test::sql(app).execute(
+        insert.arg("201, 'Mr', 'Sipho', 'Dlamini', '1 Main Rd', 'Sea Point', 'Cape Town', "
+                   "'Western Cape', '0215551111', '0215552222', '0215553333', "
+                   "'0825551234', 'sipho@firm.co.za', '8001015009087', 'CA 1', 'Thabo', "
+                   "'Lebo', 'Zola', 'Plumber', 'E1', 10.50, 150.00, 225.00"));
+    test::sql(app).execute(
+        insert.arg("202, 'Ms', 'Piet', 'Botha', '9 Long St', 'Gardens', 'Paarl', "
+                   "'Gauteng', '0216661111', '0216662222', '0216663333', '0836661234', "
+                   "'piet@firm.co.za', '7001015009087', 'CA 2', 'Jan', 'Koos', 'Gert', "
+                   "'Assistant', 'E2', 5.25, 90.00, 135.00"));
     reopen(app.data.qry_Employee);
     return {"EMPLOYEE_ID", 201, 202};
 }
@@ -128,28 +129,30 @@ ListRows seedSuppliers(test::AppFixture& app)
     const QString insert = "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE, ADDRESS, "
                            "SUBURB, CITY, POSTAL_CODE, FAX, EMAIL, PROVINCE, VAT_REG, NOTES) "
                            "VALUES (%1)";
-    run(app, insert.arg("301, 'Pipes Inc', '0215551111', '1 Main Rd', 'Sea Point', "
-                        "'Cape Town', '8001', '0215553333', 'sales@pipes.co.za', "
-                        "'Western Cape', '4001', 'Pays late'"));
-    run(app, insert.arg("302, 'Valve Co', '0216661111', '9 Long St', 'Gardens', 'Paarl', "
-                        "'7646', '0216663333', 'sales@valve.co.za', 'Gauteng', '5001', "
-                        "'Pays early'"));
+    test::sql(app).execute(insert.arg("301, 'Pipes Inc', '0215551111', '1 Main Rd', 'Sea Point', "
+                                      "'Cape Town', '8001', '0215553333', 'sales@pipes.co.za', "
+                                      "'Western Cape', '4001', 'Pays late'"));
+    test::sql(app).execute(
+        insert.arg("302, 'Valve Co', '0216661111', '9 Long St', 'Gardens', 'Paarl', "
+                   "'7646', '0216663333', 'sales@valve.co.za', 'Gauteng', '5001', "
+                   "'Pays early'"));
     reopen(app.data.qry_Supplier);
     return {"SUPPLIER_ID", 301, 302};
 }
 
 ListRows seedItems(test::AppFixture& app)
 {
-    run(app, "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) VALUES "
-             "(1, 'Main Store', 'Yes')");
+    test::sql(app).execute(
+        "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) VALUES "
+        "(1, 'Main Store', 'Yes')");
     const QString item = "INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, "
                          "COST_PRICE, SELLING_PRICE, INVENTORY_TYPE) VALUES (%1)";
-    run(app, item.arg("401, 'CU15', 'Copper pipe', 35.50, 52.00, 'Material'"));
-    run(app, item.arg("402, 'LAB1', 'Labour hour', 100.00, 250.00, 'Labour'"));
+    test::sql(app).execute(item.arg("401, 'CU15', 'Copper pipe', 35.50, 52.00, 'Material'"));
+    test::sql(app).execute(item.arg("402, 'LAB1', 'Labour hour', 100.00, 250.00, 'Labour'"));
     const QString movement = "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, "
                              "QUANTITY, LOCATION_ID, COST_PRICE, DELIVERED) VALUES (%1)";
-    run(app, movement.arg("1, 401, 'In', 12, 1, 33.25, 'Yes'"));
-    run(app, movement.arg("2, 402, 'In', 3, 1, 99.00, 'Yes'"));
+    test::sql(app).execute(movement.arg("1, 401, 'In', 12, 1, 33.25, 'Yes'"));
+    test::sql(app).execute(movement.arg("2, 402, 'In', 3, 1, 99.00, 'Yes'"));
     reopen(app.data.qry_Inventory);
     return {"INVENTORY_ID", 401, 402};
 }
@@ -166,22 +169,25 @@ ListRows seedJobs(test::AppFixture& app)
         "COMPLAINT, USER_NAME, TRAVEL_TIME, CHEQUE_NO, ADVERT, EXCESS, INSURANCE_PAYMENT, "
         "PAYMENT_AMOUNT, POLICY_NO, REF_NO, DOC_TYPE, EXCESS_PAID, DISCOUNT, QUOTE_DATE, "
         "INVOICE_DATE, TIME_TAKEN, ADVISOR, ASSESSOR, COORDINATES) VALUES (%1)";
-    run(app, job.arg("1, 1, 101, 'Burst geyser', 'Cash', '2026-03-01 09:30:00', '2026-03-02', "
-                     "'2026-03-02 08:00:00', '2026-03-02 08:15:00', '2026-03-02 10:00:00', "
-                     "'2026-03-02 11:00:00', 'Q1', 'CL1', 10.00, 20.00, 'Yes', 'No', 'Yes', "
-                     "'Yes', 'No', 'Admin', 30, 'CH1', 'Radio', 500.00, 1000.00, 1500.00, "
-                     "'P1', 'R1', 'Quote', 'Yes', 10, '2026-03-03', '2026-03-04', 120, 'Vera', "
-                     "'Sam', '-33.9,18.4'"));
-    run(app, job.arg("2, 2, 102, 'Leak', 'Card', '2026-04-01 09:30:00', '2026-04-02', "
-                     "'2026-04-02 08:00:00', '2026-04-02 08:15:00', '2026-04-02 10:00:00', "
-                     "'2026-04-02 11:00:00', 'J2', 'CL2', 11.00, 21.00, 'No', 'Yes', 'No', "
-                     "'No', 'Yes', 'Clerk', 45, 'CH2', 'Paper', 600.00, 1100.00, 1600.00, "
-                     "'P2', 'R2', 'Job Card', 'No', 5, '2026-04-03', '2026-04-04', 90, 'Walt', "
-                     "'Tom', '-26.2,28.0'"));
-    run(app, "INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
-             "JOB_CARD_ID) VALUES (1, 201, 1)");
-    run(app, "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
-             "SELLING_PRICE, ITEM_DISCOUNT, JOB_CARD_ID) VALUES (1, NULL, 'Out', 2, 100, 0, 1)");
+    test::sql(app).execute(
+        job.arg("1, 1, 101, 'Burst geyser', 'Cash', '2026-03-01 09:30:00', '2026-03-02', "
+                "'2026-03-02 08:00:00', '2026-03-02 08:15:00', '2026-03-02 10:00:00', "
+                "'2026-03-02 11:00:00', 'Q1', 'CL1', 10.00, 20.00, 'Yes', 'No', 'Yes', "
+                "'Yes', 'No', 'Admin', 30, 'CH1', 'Radio', 500.00, 1000.00, 1500.00, "
+                "'P1', 'R1', 'Quote', 'Yes', 10, '2026-03-03', '2026-03-04', 120, 'Vera', "
+                "'Sam', '-33.9,18.4'"));
+    test::sql(app).execute(
+        job.arg("2, 2, 102, 'Leak', 'Card', '2026-04-01 09:30:00', '2026-04-02', "
+                "'2026-04-02 08:00:00', '2026-04-02 08:15:00', '2026-04-02 10:00:00', "
+                "'2026-04-02 11:00:00', 'J2', 'CL2', 11.00, 21.00, 'No', 'Yes', 'No', "
+                "'No', 'Yes', 'Clerk', 45, 'CH2', 'Paper', 600.00, 1100.00, 1600.00, "
+                "'P2', 'R2', 'Job Card', 'No', 5, '2026-04-03', '2026-04-04', 90, 'Walt', "
+                "'Tom', '-26.2,28.0'"));
+    test::sql(app).execute("INSERT INTO TBL_JOB_CARD_EMPLOYEE (JOB_CARD_EMPLOYEE_ID, EMPLOYEE_ID, "
+                           "JOB_CARD_ID) VALUES (1, 201, 1)");
+    test::sql(app).execute(
+        "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, QUANTITY, "
+        "SELLING_PRICE, ITEM_DISCOUNT, JOB_CARD_ID) VALUES (1, NULL, 'Out', 2, 100, 0, 1)");
     return {"JOB_CARD_ID", 1, 2};
 }
 
@@ -564,7 +570,8 @@ private slots:
         QVERIFY(shared.locate("COMPANY", "Santam"));
         QCOMPARE(record.field("COMPANY").asString(), "Santam");
 
-        run(app, "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (103, 'Zurich')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_INSURER (INSURER_ID, COMPANY) VALUES (103, 'Zurich')");
         reopen(&shared);
         QVERIFY(insurers.grid->dataset()->locate("COMPANY", "Zurich"));
         QCOMPARE(record.field("COMPANY").asString(), "Zurich");

@@ -9,7 +9,6 @@
 #include "support/app_fixture.h"
 #include "support/test_main.h"
 
-#include "database/statement.h"
 #include "dataset/dataset_error.h"
 
 #include <QComboBox>
@@ -154,11 +153,9 @@ private slots:
     void messageTemplate()
     {
         test::AppFixture app;
-        app.data.db_Kestrin.executeImmediate(
-            app.data.tr_Default, "INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY) VALUES "
-                                 "(1, '1 Main Rd', 'Claremont', 'Cape Town')");
-        app.data.db_Kestrin.executeImmediate(
-            app.data.tr_Default,
+        test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, ADDRESS, SUBURB, CITY) VALUES "
+                               "(1, '1 Main Rd', 'Claremont', 'Cape Town')");
+        test::sql(app).execute(
             "INSERT INTO TBL_JOB_CARD (JOB_CARD_ID, CLIENT_ID, INSURER_ID) VALUES (5, 1, 1)");
         app.data.qry_Job_Card->refresh();
         QCOMPARE(
@@ -196,10 +193,9 @@ private slots:
     {
         test::AppFixture app;
         for (const char* c : {"Worcester", "Ceres", "Worcester"})
-            app.data.db_Kestrin.executeImmediate(
-                app.data.tr_Default, QString("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES "
-                                             "(NEXT VALUE FOR GEN_CLIENT_ID, '%1')")
-                                         .arg(c));
+            test::sql(app).execute("INSERT INTO TBL_CLIENT (CLIENT_ID, CITY) VALUES "
+                                   "(NEXT VALUE FOR GEN_CLIENT_ID, :CITY)",
+                                   {{"CITY", c}});
         QComboBox combo;
         combo.setEditable(true);
         combo.setCurrentText("typed");

@@ -1,7 +1,6 @@
 // Asked to end by the system (SIGTERM), Kestrin ends as when closed, without the questions:
 // pending edits are cancelled and the database is left closed and whole.
 
-#include "database/statement.h"
 #include "masters/lookup_window.h"
 #include "masters/master_windows.h"
 #include "platform/termination_signal.h"
@@ -19,15 +18,6 @@
 using namespace kestrin;
 
 namespace {
-
-int count(DataAccess& data, const QString& sql)
-{
-    db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-    s.open();
-    const int n = s.fetch() ? s.value(0).toInt() : -1;
-    s.close();
-    return n;
-}
 
 // The user name the login stores once it has succeeded.
 QString storedUserName(const QString& configFolder)
@@ -67,8 +57,12 @@ private slots:
             QVERIFY(!main.isVisible());
 
             app.data.connectTo(app.database.params());
-            QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_CITY")), 0);
-            QCOMPARE(count(app.data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
+            QCOMPARE(
+                test::sql(app.data).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_CITY")),
+                0);
+            QCOMPARE(
+                test::sql(app.data).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")),
+                0);
         } catch (const std::exception& error) {
             QFAIL(error.what());
         }
@@ -124,8 +118,10 @@ private slots:
             DataAccess data;
             data.connectTo(file.params());
             data.openAll();
-            QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_USER")), 1);
-            QCOMPARE(count(data, QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")), 0);
+            QCOMPARE(test::sql(data).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_USER")),
+                     1);
+            QCOMPARE(test::sql(data).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_AUDIT")),
+                     0);
             data.shutdown();
         } catch (const std::exception& error) {
             QFAIL(error.what());

@@ -7,10 +7,10 @@
 #include "support/scripted_services.h"
 
 #include "data/data_access.h"
-#include "database/statement.h"
 #include "jobs/job_lines.h"
 #include "shell/app_context.h"
 #include "stock/purchase_window.h"
+#include "support/sql.h"
 
 #include <memory>
 
@@ -53,11 +53,9 @@ struct SoakWorkstation {
 
     QStringList column(const QString& sql)
     {
-        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-        s.open();
         QStringList values;
-        while (s.fetch())
-            values << variantToText(s.value(0));
+        for (const QVariant& value : test::sql(data).column(sql))
+            values << variantToText(value);
         return values;
     }
     QString one(const QString& sql) { return column(sql).value(0); }

@@ -107,9 +107,7 @@ private:
     SoakWorkstation& ws(int w) { return *m_ws[w]; }
     QString committedValue(const QString& sql)
     {
-        db::Statement s(m_observer.db_Kestrin, m_observer.tr_Default, sql);
-        s.open();
-        return s.fetch() ? variantToText(s.value(0)) : QString();
+        return variantToText(test::sql(m_observer).value(sql));
     }
 
     void refused(const QString& kind, const QString& message)
@@ -571,7 +569,7 @@ class TestSoak : public QObject {
             }
         }
         for (const QString& statement : std::as_const(sql))
-            office.db_Kestrin.executeImmediate(office.tr_Default, statement);
+            test::sql(office).execute(statement);
         // Movements the procedures add draw their keys clear of the opening ones.
         office.db_Kestrin.setGenerator(office.tr_Default, "TBL_INV_TRANS_INV_TRANS_ID_GEN", 100);
         office.commit();

@@ -3,7 +3,6 @@
 // Items, locations, employees and stock movements written straight into a test database,
 // for the inventory and location window tests.
 
-#include "database/statement.h"
 #include "support/app_fixture.h"
 
 #include <QLineEdit>
@@ -20,18 +19,10 @@ struct Movement {
     QVariant purchaseId = {};
 };
 
-inline void run(AppFixture& app, const QString& sql, const QVariantMap& params = {})
-{
-    db::Statement statement(app.data.db_Kestrin, app.data.tr_Default, sql);
-    for (auto it = params.begin(); it != params.end(); ++it)
-        statement.setParam(it.key(), it.value());
-    statement.execute();
-}
-
 inline int addItem(AppFixture& app, const QString& stockCode)
 {
     const int id = int(app.data.generatorValue(QStringLiteral("GEN_INVENTORY_ID")));
-    run(app,
+    test::sql(app).execute(
         QStringLiteral("INSERT INTO TBL_INVENTORY (INVENTORY_ID, STOCK_CODE, DESCRIPTION, "
                        "COST_PRICE, SELLING_PRICE, INVENTORY_TYPE) VALUES (:ID, :CODE, "
                        "'Copper elbow 15mm', 12.50, 20.00, 'Material')"),
@@ -42,17 +33,16 @@ inline int addItem(AppFixture& app, const QString& stockCode)
 inline int addEmployee(AppFixture& app, const QString& name, const QString& surname)
 {
     const int id = int(app.data.generatorValue(QStringLiteral("GEN_EMPLOYEE_ID")));
-    run(app,
-        QStringLiteral("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) "
-                       "VALUES (:ID, :NAME, :SURNAME)"),
-        {{"ID", id}, {"NAME", name}, {"SURNAME", surname}});
+    test::sql(app).execute(QStringLiteral("INSERT INTO TBL_EMPLOYEE (EMPLOYEE_ID, NAME, SURNAME) "
+                                          "VALUES (:ID, :NAME, :SURNAME)"),
+                           {{"ID", id}, {"NAME", name}, {"SURNAME", surname}});
     return id;
 }
 
 inline int addLocation(AppFixture& app, const QString& name, const QVariant& employeeId = {})
 {
     const int id = int(app.data.generatorValue(QStringLiteral("TBL_LOCATION_LOCATION_ID_GEN")));
-    run(app,
+    test::sql(app).execute(
         QStringLiteral("INSERT INTO TBL_LOCATION (LOCATION_ID, EMPLOYEE_ID, LOCATION, "
                        "DEFAULT_LOCATION) VALUES (:ID, :EMPLOYEE, :NAME, 'No')"),
         {{"ID", id}, {"EMPLOYEE", employeeId}, {"NAME", name}});
@@ -61,7 +51,7 @@ inline int addLocation(AppFixture& app, const QString& name, const QVariant& emp
 
 inline void addMovement(AppFixture& app, int itemId, int locationId, const Movement& m)
 {
-    run(app,
+    test::sql(app).execute(
         QStringLiteral(
             "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, "
             "QUANTITY, LOCATION_ID, COST_PRICE, PURCHASE_ID, JOB_CARD_ID, DATE_TIME, USER_NAME, "

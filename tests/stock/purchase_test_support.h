@@ -23,7 +23,7 @@ struct PurchaseFixture : AppFixture {
     explicit PurchaseFixture(bool defaultStore = true, const QString& taxPercent = "14")
     {
         supplier = int(data.generatorValue(QStringLiteral("TBL_SUPPLIER_SUPPLIER_ID_GEN")));
-        run(*this,
+        test::sql(*this).execute(
             QStringLiteral(
                 "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY, TELEPHONE, ADDRESS, "
                 "SUBURB, CITY, EMAIL) VALUES (:ID, 'Pipe World', '021 555 0101', "
@@ -32,9 +32,10 @@ struct PurchaseFixture : AppFixture {
         item = addItem(*this, "GEY150");
         store = addLocation(*this, "Main Store");
         if (defaultStore)
-            run(*this, QStringLiteral("UPDATE TBL_LOCATION SET DEFAULT_LOCATION = 'Yes'"));
-        run(*this, QStringLiteral("UPDATE TBL_SETTINGS SET TAX_PERCENTAGE = :RATE"),
-            {{"RATE", taxPercent}});
+            test::sql(*this).execute(
+                QStringLiteral("UPDATE TBL_LOCATION SET DEFAULT_LOCATION = 'Yes'"));
+        test::sql(*this).execute(QStringLiteral("UPDATE TBL_SETTINGS SET TAX_PERCENTAGE = :RATE"),
+                                 {{"RATE", taxPercent}});
         data.commit();
         data.rereadSettings();
         for (Dataset* dataset : {data.qry_Supplier, data.qry_Inventory, data.dt_Location})

@@ -38,7 +38,7 @@ int addMovementAs(AppFixture& app, int itemId, const QVariant& locationId, const
                   const QVariant& purchaseId = {}, const QVariant& jobCardId = {})
 {
     const int id = int(app.data.generatorValue(QStringLiteral("TBL_INV_TRANS_INV_TRANS_ID_GEN")));
-    run(app,
+    test::sql(app).execute(
         "INSERT INTO TBL_INV_TRANS (INV_TRANS_ID, INVENTORY_ID, IN_OUT, DESCRIPTION, QUANTITY, "
         "LOCATION_ID, PURCHASE_ID, JOB_CARD_ID, USER_NAME, DELIVERED) VALUES (:ID, :ITEM, "
         ":IN_OUT, :DESCRIPTION, :QUANTITY, :LOCATION, :PURCHASE, :JOB, 'Admin', 'Yes')",
@@ -340,10 +340,10 @@ private slots:
         QFETCH(QString, refusingTable);
         AppFixture app;
         const Stock stock = itemWithFiveInStore(app);
-        run(app, "CREATE EXCEPTION E_REFUSED 'refused by the test'");
-        run(app, QStringLiteral("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS "
-                                "BEGIN EXCEPTION E_REFUSED; END")
-                     .arg(refusingTable));
+        test::sql(app).execute("CREATE EXCEPTION E_REFUSED 'refused by the test'");
+        test::sql(app).execute(QStringLiteral("CREATE TRIGGER T_REFUSE FOR %1 BEFORE INSERT AS "
+                                              "BEGIN EXCEPTION E_REFUSED; END")
+                                   .arg(refusingTable));
         app.data.commit();
         Tfrm_Inv_Adj window(app.context);
         window.show();

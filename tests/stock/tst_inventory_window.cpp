@@ -278,10 +278,9 @@ private slots:
         db::Connection other = db::Connection::attach(app.database.params());
         db::Transaction otherTransaction(other);
         otherTransaction.start();
-        db::Statement lock(other, otherTransaction,
-                           "UPDATE TBL_INVENTORY SET DESCRIPTION = 'Busy' WHERE INVENTORY_ID = " +
-                               QString::number(item));
-        lock.execute();
+        db::Query(other, otherTransaction)
+            .execute("UPDATE TBL_INVENTORY SET DESCRIPTION = 'Busy' WHERE INVENTORY_ID = :ID",
+                     {{"ID", item}});
 
         // a lock is no reference: the user reads the server's own words, whose last line
         // names a transaction number that varies

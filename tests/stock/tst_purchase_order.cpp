@@ -19,15 +19,15 @@ namespace {
 // Purchase 7 of Pipe World: two lines, one at a discount, and a note.
 void addPurchase(PurchaseFixture& app)
 {
-    run(app,
+    test::sql(app).execute(
         "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID, PURCHASE_DATE, NOTES) "
         "VALUES (7, :SUPPLIER, '2026-03-14', 'Deliver to the back gate')",
         {{"SUPPLIER", app.supplier}});
     const int elbow = addItem(app, "ELB15");
     addMovement(app, app.item, app.store, {"In", "10", "No", "100.00", {}, 7});
     addMovement(app, elbow, app.store, {"In", "4", "Yes", "2.50", {}, 7});
-    run(app, "UPDATE TBL_INV_TRANS SET ITEM_DISCOUNT = 10 WHERE INVENTORY_ID = :ITEM",
-        {{"ITEM", app.item}});
+    test::sql(app).execute("UPDATE TBL_INV_TRANS SET ITEM_DISCOUNT = 10 WHERE INVENTORY_ID = :ITEM",
+                           {{"ITEM", app.item}});
 }
 
 QStringList texts(const reports::Document& document)

@@ -56,14 +56,16 @@ private slots:
         QTemporaryDir folder;
         SmtpTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
-        run(app, "UPDATE TBL_SUPPLIER SET FAX = '021 555 0202'");
-        run(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID, PURCHASE_DATE) "
-                 "VALUES (7, :SUPPLIER, '2026-03-14')",
+        test::sql(app).execute("UPDATE TBL_SUPPLIER SET FAX = '021 555 0202'");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID, PURCHASE_DATE) "
+            "VALUES (7, :SUPPLIER, '2026-03-14')",
             {{"SUPPLIER", app.supplier}});
         addMovement(app, app.item, app.store, {"In", "10", "No", "100.00", {}, 7});
-        runSql(app, QStringLiteral("UPDATE TBL_SETTINGS SET EMAIL = 'office@kestrin.test', "
-                                   "HOST = '%1'")
-                        .arg(server.hostSetting()));
+        commitAndReread(app,
+                        QStringLiteral("UPDATE TBL_SETTINGS SET EMAIL = 'office@kestrin.test', "
+                                       "HOST = '%1'")
+                            .arg(server.hostSetting()));
         setWorkstationValue("Fax/Gateway_Domain", "@fax.example.net");
         if (bySendmail) {
             app.context.login.mailMethod = "Outlook";
@@ -129,8 +131,9 @@ private slots:
     void cancelledSaveDialogSendsNothing()
     {
         PurchaseFixture app;
-        run(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID, PURCHASE_DATE) "
-                 "VALUES (7, :SUPPLIER, '2026-03-14')",
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID, PURCHASE_DATE) "
+            "VALUES (7, :SUPPLIER, '2026-03-14')",
             {{"SUPPLIER", app.supplier}});
         app.data.commit();
         Tfrm_Purchases w(app.context);

@@ -243,11 +243,12 @@ private slots:
     {
         PurchaseFixture app;
         // The audit row is refused while the session says so.
-        run(app, "CREATE EXCEPTION AUDIT_REFUSED 'The audit trail is full'");
+        test::sql(app).execute("CREATE EXCEPTION AUDIT_REFUSED 'The audit trail is full'");
         app.data.commit();
-        run(app, "CREATE TRIGGER TEST_REFUSE_AUDIT FOR TBL_AUDIT BEFORE INSERT AS BEGIN "
-                 "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_AUDIT') = '1') THEN "
-                 "EXCEPTION AUDIT_REFUSED; END");
+        test::sql(app).execute(
+            "CREATE TRIGGER TEST_REFUSE_AUDIT FOR TBL_AUDIT BEFORE INSERT AS BEGIN "
+            "IF (RDB$GET_CONTEXT('USER_SESSION', 'REFUSE_AUDIT') = '1') THEN "
+            "EXCEPTION AUDIT_REFUSED; END");
         app.data.commit();
         Tfrm_Purchases w(app.context);
         w.show();

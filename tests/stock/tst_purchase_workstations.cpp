@@ -9,8 +9,8 @@
 
 #include "data/data_access.h"
 #include "data/database_creator.h"
-#include "database/statement.h"
 #include "shell/app_context.h"
+#include "support/sql.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -47,12 +47,7 @@ struct Workstation {
         data.shutdown();
     }
 
-    QString one(const QString& sql)
-    {
-        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-        s.open();
-        return s.fetch() ? variantToText(s.value(0)) : QString();
-    }
+    QString one(const QString& sql) { return variantToText(test::sql(data).value(sql)); }
 
     // New purchase of Pipe World with one line of item 1; left in edit.
     QVariant startPurchase()
@@ -92,7 +87,7 @@ private slots:
               "VALUES (1, 'GEY150', 'Geyser 150l', 100)",
               "INSERT INTO TBL_LOCATION (LOCATION_ID, LOCATION, DEFAULT_LOCATION) "
               "VALUES (1, 'Main Store', 'Yes')"})
-            office.db_Kestrin.executeImmediate(office.tr_Default, QString::fromLatin1(sql));
+            test::sql(office).execute(QString::fromLatin1(sql));
         office.commit();
         office.shutdown();
     }

@@ -115,8 +115,10 @@ private slots:
         addItem(app, "A10");
         const int item = addItem(app, "E15");
         const int store = addLocation(app, "Main Store");
-        run(app, "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (5, 'Acme Pipes')");
-        run(app, "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (12, 5)");
+        test::sql(app).execute(
+            "INSERT INTO TBL_SUPPLIER (SUPPLIER_ID, COMPANY) VALUES (5, 'Acme Pipes')");
+        test::sql(app).execute(
+            "INSERT INTO TBL_PURCHASES (PURCHASE_ID, SUPPLIER_ID) VALUES (12, 5)");
         addMovement(app, item, store, {"In", "4", "Yes", "10.00", QVariant(), 12});
         for (Dataset* list : {app.data.qry_Inventory, app.data.qry_Inv_Trans, app.data.qry_Supplier,
                               app.data.dt_Supplier})
@@ -124,7 +126,8 @@ private slots:
         QVERIFY(app.data.qry_Inventory->locate("INVENTORY_ID", item));
         reopen(app.data.dt_Inventory);
         // changed meanwhile on another workstation
-        run(app, "UPDATE TBL_INVENTORY SET DESCRIPTION = 'Elbow 15mm' WHERE STOCK_CODE = 'E15'");
+        test::sql(app).execute(
+            "UPDATE TBL_INVENTORY SET DESCRIPTION = 'Elbow 15mm' WHERE STOCK_CODE = 'E15'");
 
         Dataset* suppliers = app.data.dt_Supplier;
         try {

@@ -5,10 +5,10 @@
 // in a temporary folder.
 
 #include "data/data_access.h"
-#include "database/statement.h"
 #include "dataset/field.h"
 #include "shell/app_context.h"
 #include "support/scripted_services.h"
+#include "support/sql.h"
 #include "support/test_database.h"
 
 #include <QSettings>
@@ -41,12 +41,15 @@ struct AppFixture {
     QStringList column(const QString& sql)
     {
         QStringList values;
-        db::Statement s(data.db_Kestrin, data.tr_Default, sql);
-        s.open();
-        while (s.fetch())
-            values << variantToText(s.value(0)); // money exactly, dates as shown
+        for (const QVariant& value : test::sql(data).column(sql))
+            values << variantToText(value); // money exactly, dates as shown
         return values;
     }
 };
+
+inline db::Query sql(AppFixture& app)
+{
+    return sql(app.data);
+}
 
 } // namespace kestrin::test
