@@ -241,6 +241,8 @@ JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& 
         });
     } catch (const db::DatabaseError& error) {
         putBack();
+        if (error.kind() == db::ErrorKind::ConnectionLost)
+            throw; // the program offers to reconnect
         throw JobStoreError(error.kind(), error.message());
     } catch (...) {
         putBack();
@@ -322,6 +324,8 @@ ConversionResult convertJob(AppContext& context, JobConversion conversion, const
             job.cancel();
         else
             job.refresh();
+        if (error.kind() == db::ErrorKind::ConnectionLost)
+            throw; // the program offers to reconnect
         throw JobStoreError(error.kind(), error.message());
     }
     reopenCalendar(data);
