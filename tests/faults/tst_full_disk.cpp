@@ -61,13 +61,14 @@ QString cannotWrite(Fault fault, const QString& path)
                        : QStringLiteral("Existing file %1 is not writable").arg(path));
 }
 
-// What the database server's backup says.
-QString backupFailure(Fault fault, const QString& path)
+// What the database server's backup says; its closing line comes with the error or not,
+// depending on when the service's output was read.
+QStringList backupFailures(Fault fault, const QString& path)
 {
-    return (fault == Fault::Full
-                ? QStringLiteral("free disk space exhausted")
-                : QStringLiteral("cannot open backup file ") + db::backupScratchPath(path)) +
-           QStringLiteral("\n-Exiting before completion due to errors");
+    const QString first = fault == Fault::Full ? QStringLiteral("free disk space exhausted")
+                                               : QStringLiteral("cannot open backup file ") +
+                                                     db::backupScratchPath(path);
+    return {first, first + QStringLiteral("\n-Exiting before completion due to errors")};
 }
 
 void addFaults()
@@ -181,7 +182,9 @@ private slots:
         window.show();
         app.desktop.nextFileName = path;
         window.act_Backup->trigger();
-        QCOMPARE(app.messages.texts(), QStringList{backupFailure(fault, path)});
+        QCOMPARE(app.messages.shown.size(), 1);
+        QVERIFY2(backupFailures(fault, path).contains(app.messages.last()),
+                 qPrintable(app.messages.last()));
         QCOMPARE(app.messages.shown[0].kind, MessageKind::Error);
         QCOMPARE(contentOf(path), olderContent);
         QCOMPARE(disk.files(), QStringList{"kestrin.fbk"});
