@@ -20,6 +20,7 @@
 #include "platform/termination_signal.h"
 #include "reports/report_windows_registration.h"
 #include "shell/app_context.h"
+#include "shell/connection_recovery.h"
 #include "shell/event_log.h"
 #include "shell/help_files.h"
 #include "shell/kestrin_application.h"
@@ -118,6 +119,8 @@ int main(int argc, char** argv)
             data->db_Kestrin.forceClose();
         return 1;
     }
+    // A server gone away mid-session is reported and may be reconnected to in place.
+    ConnectionRecovery recovery(*data);
     // Asked to end, the program ends as when closed, without the questions.
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, mainWindow.get(),

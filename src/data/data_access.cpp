@@ -83,6 +83,20 @@ void DataAccess::connectTo(const db::ConnectionParams& params)
     tr_Default.start();
 }
 
+void DataAccess::reconnect()
+{
+    // Attached first: while the server is still away, everything stays as it was and the
+    // next command meets the lost connection again.
+    db::Connection fresh = db::Connection::attach(db_Kestrin.params());
+    m_unitDepth = 0;
+    tr_Default.abandon();
+    // The old statements hold on to the dead attachment and must go before it does.
+    for (Dataset* dataset : std::as_const(m_datasets))
+        dataset->setDatabase(&db_Kestrin, &tr_Default);
+    db_Kestrin = std::move(fresh);
+    tr_Default.start();
+}
+
 void DataAccess::openAll()
 {
     for (Dataset* dataset :

@@ -26,6 +26,14 @@ public:
     // Throws db::DatabaseError with the server's text.
     void connectTo(const db::ConnectionParams& params);
     bool isConnected() const { return db_Kestrin.isOpen(); }
+    // After the server went away: a new attachment with the same parameters and tr_Default
+    // started again. Every dataset keeps its rows and prepares its statements anew, so a
+    // record being edited keeps what was typed and is saved again by the user. Throws
+    // db::DatabaseError when the server still cannot be reached; nothing changes then.
+    void reconnect();
+    // Whether reconnect() keeps the screens right: not while an edit has stored rows of its
+    // own (the job card's lines), which the server took back with the lost transaction.
+    bool canReconnectInPlace() const { return !m_pendingEdit; }
     // Opens the shared datasets in the login's fixed order; the first failure is raised.
     void openAll();
     // Ends a unit of work: commit-retaining, so the rows are visible to other workstations

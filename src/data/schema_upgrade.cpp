@@ -1,6 +1,8 @@
 #include "schema_upgrade.h"
 
+#include "database/database_error.h"
 #include "database/query.h"
+#include "database/statement.h"
 #include "database/transaction.h"
 
 #include <QVariantMap>
@@ -81,6 +83,34 @@ int schemaVersion(db::Connection& connection)
     }
     transaction.commit();
     return version;
+}
+
+QString schemaMismatch(db::Connection& connection)
+{
+    int version = 0;
+    try {
+        version = schemaVersion(connection);
+    } catch (const db::DatabaseError&) {
+        throw;
+    } catch (const std::exception& notKestrin) {
+        return QString::fromUtf8(notKestrin.what());
+    }
+    const int current = currentSchemaVersion();
+    if (version < current)
+        return QStringLiteral("This database was made by an earlier version of Kestrin (schema "
+                              "version %1; this program needs version %2). Run "
+                              "kestrin-createdb --upgrade %3 to bring it up to date, then log "
+                              "in again.")
+            .arg(version)
+            .arg(current)
+            .arg(connection.params().databaseName());
+    if (version > current)
+        return QStringLiteral("This database was made by a newer version of Kestrin (schema "
+                              "version %1; this program knows up to version %2). Install the "
+                              "newer Kestrin on this workstation to open it.")
+            .arg(version)
+            .arg(current);
+    return {};
 }
 
 SchemaUpgrade upgradeSchema(db::Connection& connection)

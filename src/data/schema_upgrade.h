@@ -38,6 +38,12 @@ int currentSchemaVersion();
 // Kestrin database.
 int schemaVersion(db::Connection& connection);
 
+// Why this program cannot work on the database as it is, or an empty text when it can: not
+// a Kestrin database, or one of an older schema version (to be upgraded with
+// kestrin-createdb --upgrade) or a newer one. DatabaseError with the server's text when the
+// system tables cannot be read.
+QString schemaMismatch(db::Connection& connection);
+
 struct SchemaUpgrade {
     int from = 0;
     int to = 0;

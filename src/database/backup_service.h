@@ -11,6 +11,7 @@ using ServiceOutput = std::function<void(const QString& line)>;
 
 // A backup of the database (a path as the server sees it) into one backup file, the
 // service's output handed over line by line. Throws DatabaseError with the server's text.
+// On this machine a failed backup leaves the file of that name as it was.
 void runBackup(const ServiceParams& params, const QString& databasePath, const QString& backupFile,
                const ServiceOutput& output);
 
@@ -22,6 +23,9 @@ void runBackup(const ServiceParams& params, const QString& databasePath, const Q
 // as it was.
 void runRestore(const ServiceParams& params, const QString& backupFile, const QString& databasePath,
                 bool replace, const ServiceOutput& output);
+
+// The scratch file a backup on this machine is written to before it takes its name.
+QString backupScratchPath(const QString& backupFile);
 
 // The scratch database a checked restore goes through.
 QString restoreCheckPath(const QString& databasePath);

@@ -7,6 +7,8 @@
 
 #include <ibase.h>
 
+#include <atomic>
+
 namespace kestrin::db {
 
 using namespace detail;
@@ -72,6 +74,12 @@ Connection& Connection::operator=(Connection&& other) noexcept
         m_impl = std::move(other.m_impl);
     }
     return *this;
+}
+
+Connection::Impl::Impl()
+{
+    static std::atomic<quint64> attachments{0};
+    serial = ++attachments;
 }
 
 Connection Connection::attach(const ConnectionParams& params)

@@ -9,7 +9,8 @@
 namespace kestrin::db {
 
 // The server conditions the program reacts to; every other error keeps only its text.
-enum class ErrorKind { Other, LockConflict, UniqueKey, ForeignKey, Conversion };
+// ConnectionLost: the server or the network went away; the attachment is dead.
+enum class ErrorKind { Other, LockConflict, UniqueKey, ForeignKey, Conversion, ConnectionLost };
 
 // A failed call into the database. Carries the server's own message text, so the
 // window that started the command can show exactly what the server said.

@@ -37,6 +37,15 @@ ErrorKind kindOf(const std::vector<std::intptr_t>& codes)
             return ErrorKind::ForeignKey;
         case isc_convert_error:
             return ErrorKind::Conversion;
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_lost_db_connection:
+        case isc_conn_lost:
+        case isc_att_shutdown:
+        case isc_shutdown:
+        case isc_net_server_shutdown:
+            return ErrorKind::ConnectionLost;
         default:
             break;
         }

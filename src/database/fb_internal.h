@@ -7,7 +7,10 @@
 namespace kestrin::db {
 
 struct Connection::Impl {
+    Impl();
     ConnectionParams params;
+    // Tells one attachment from the next made by the same Connection.
+    quint64 serial;
     detail::Ref<Firebird::IAttachment> attachment;
 };
 

@@ -159,6 +159,7 @@ QByteArray BlobValue::load() const
 
 struct Statement::Impl {
     Connection* connection = nullptr;
+    quint64 attachmentSerial = 0;
     Transaction* transaction = nullptr;
     QString sql;
     PositionalSql positional;
@@ -432,6 +433,7 @@ Statement::Statement(Connection& connection, Transaction& transaction, const QSt
 {
     Impl& d = *m_impl;
     d.connection = &connection;
+    d.attachmentSerial = connection.impl() ? connection.impl()->serial : 0;
     d.transaction = &transaction;
     d.sql = sql;
     d.positional = toPositional(sql);
@@ -481,6 +483,12 @@ Statement::~Statement()
         m_impl->cursor.reset();
         m_impl->handle.reset();
     }
+}
+
+bool Statement::isOnCurrentAttachment() const
+{
+    const Connection::Impl* current = m_impl->connection->impl();
+    return current && current->serial == m_impl->attachmentSerial;
 }
 
 const QString& Statement::sql() const

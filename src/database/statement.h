@@ -42,6 +42,9 @@ public:
 
     const QString& sql() const;
     bool isSelect() const;
+    // False once its connection was attached anew (the server went away and came back):
+    // the statement was prepared on the old attachment and must be prepared again.
+    bool isOnCurrentAttachment() const;
 
     const QStringList& parameterNames() const;
     bool hasParameter(const QString& name) const;

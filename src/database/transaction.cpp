@@ -65,6 +65,15 @@ void Transaction::rollback()
     m_impl->handle.release();
 }
 
+void Transaction::abandon() noexcept
+{
+    try {
+        rollback();
+    } catch (...) {
+        m_impl->handle.reset();
+    }
+}
+
 void Transaction::rollbackRetaining()
 {
     ensureActive();

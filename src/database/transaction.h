@@ -23,6 +23,8 @@ public:
     void commitRetaining();
     void rollback();
     void rollbackRetaining();
+    // Forgets a transaction whose connection is gone (the server rolled it back).
+    void abandon() noexcept;
 
     // Named savepoints inside the running transaction (SAVEPOINT, ROLLBACK TO SAVEPOINT,
     // RELEASE SAVEPOINT). A commit, retaining or not, drops every savepoint. Names must

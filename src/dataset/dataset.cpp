@@ -138,7 +138,7 @@ db::Statement& Dataset::statementFor(std::unique_ptr<db::Statement>& slot, const
 {
     if (!m_connection || !m_transaction)
         throw DatasetError(QStringLiteral("%1: no database connection").arg(m_name));
-    if (!slot || slot->sql() != sql)
+    if (!slot || slot->sql() != sql || !slot->isOnCurrentAttachment())
         slot = std::make_unique<db::Statement>(*m_connection, *m_transaction, sql);
     return *slot;
 }

@@ -231,6 +231,8 @@ JobCheck saveJob(AppContext& context, const JobSaveInput& input, const QString& 
         });
     } catch (const db::DatabaseError& error) {
         putBack();
+        if (error.kind() == db::ErrorKind::ConnectionLost)
+            throw; // the program offers to reconnect
         throw JobStoreError(error.kind(), error.message());
     } catch (...) {
         putBack();
@@ -317,6 +319,8 @@ ConversionResult convertJob(DataAccess& data, JobConversion conversion, bool agr
             job.cancel();
         else
             job.refresh();
+        if (error.kind() == db::ErrorKind::ConnectionLost)
+            throw; // the program offers to reconnect
         throw JobStoreError(error.kind(), error.message());
     }
     reopenCalendar(data);

@@ -1,5 +1,6 @@
 #include "kestrin_application.h"
 
+#include "connection_recovery.h"
 #include "database/database_error.h"
 #include "dataset/dataset_error.h"
 #include "platform/message_service.h"
@@ -31,6 +32,8 @@ QString currentExceptionText()
 
 void showCurrentException(MessageService& messages)
 {
+    if (ConnectionRecovery::handleCurrentException(messages))
+        return;
     messages.error(currentExceptionText());
 }
 
@@ -39,11 +42,10 @@ bool KestrinApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        const QString text = currentExceptionText();
         if (m_messages)
-            m_messages->error(text);
+            showCurrentException(*m_messages);
         else
-            qWarning("%s", qPrintable(text));
+            qWarning("%s", qPrintable(currentExceptionText()));
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "app_context.h"
 #include "data/data_access.h"
 #include "data/data_query.h"
+#include "data/schema_upgrade.h"
 #include "data/workstation_settings.h"
 #include "database/database_error.h"
 #include "database_field.h"
@@ -102,6 +103,21 @@ LoginController::Outcome LoginController::login(const QString& user, const QStri
                 error,
             detail);
         m_log.write(QStringLiteral("Cannot connect to the database: ") + error);
+        return {};
+    }
+
+    // A file of another program or of another version opens nothing: the login stays, so
+    // that the user can choose another database or upgrade this one first.
+    QString mismatch;
+    try {
+        mismatch = schemaMismatch(data.db_Kestrin);
+    } catch (...) {
+        mismatch = currentExceptionText();
+    }
+    if (!mismatch.isEmpty()) {
+        data.shutdown();
+        messages.error(mismatch);
+        m_log.write(QStringLiteral("Cannot open the database: ") + mismatch);
         return {};
     }
 

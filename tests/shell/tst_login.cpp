@@ -5,7 +5,10 @@
 #include "support/test_main.h"
 
 #include "administration/password_hash.h"
+#include "data/schema_upgrade.h"
 #include "database/database_error.h"
+#include "database/sql_script.h"
+#include "database/transaction.h"
 #include "shell/event_log.h"
 #include "shell/splash_screen.h"
 
@@ -271,6 +274,7 @@ private slots:
         QCOMPARE(again->result(), int(QDialog::Accepted));
     }
 
+    // A database that passes for this version's but lacks the tables the datasets read.
     void databaseWithoutKestrinTablesEndsTheProgram()
     {
         ShellFixture f;
@@ -278,7 +282,20 @@ private slots:
         db::ConnectionParams empty;
         empty.path = dir.filePath(QStringLiteral("empty.fdb"));
         empty.user = QStringLiteral("SYSDBA");
-        db::Connection::create(empty).close();
+        {
+            db::Connection connection = db::Connection::create(empty);
+            db::Transaction transaction(connection);
+            transaction.start();
+            db::runSqlScript(connection, transaction,
+                             QStringLiteral("CREATE TABLE TBL_SETTINGS (SETTINGS_ID INTEGER);\n"
+                                            "CREATE TABLE TBL_JOB_CARD (JOB_CARD_ID INTEGER);\n"
+                                            "CREATE TABLE TBL_SCHEMA_VERSION (SCHEMA_VERSION "
+                                            "INTEGER);\nCOMMIT;\n"
+                                            "INSERT INTO TBL_SCHEMA_VERSION VALUES (%1);\n")
+                                 .arg(currentSchemaVersion()));
+            transaction.commit();
+            connection.close();
+        }
 
         auto login = openLogin(f, empty.path);
         f.messages.answer({MessageAnswer::Yes});

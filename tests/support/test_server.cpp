@@ -77,6 +77,11 @@ TestServer::TestServer()
 
     m_process.setProcessEnvironment(environment());
     m_process.setProcessChannelMode(QProcess::MergedChannels);
+    start();
+}
+
+void TestServer::start()
+{
     m_process.start(serverProgram(), {});
     if (!m_process.waitForStarted(10000))
         throw std::runtime_error("The Firebird test server did not start");
@@ -98,8 +103,15 @@ TestServer::TestServer()
 
 TestServer::~TestServer()
 {
-    // Asked to stop, the server mostly ends at once but now and then never does; its
-    // folder and databases are thrown away next, so a short grace is all it gets.
+    stop();
+}
+
+void TestServer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    // Asked to stop, the server mostly ends at once but now and then never does; like a
+    // server that crashed, it then gets killed after a short grace.
     m_process.terminate();
     if (!m_process.waitForFinished(300)) {
         m_process.kill();

@@ -18,6 +18,11 @@ public:
     TestServer(const TestServer&) = delete;
     TestServer& operator=(const TestServer&) = delete;
 
+    // Stops the server as if it went away (attachments die), and starts it again on the
+    // same port and folder.
+    void stop();
+    void start();
+
     // "127.0.0.1/<port>"
     QString host() const;
     int port() const { return m_port; }

@@ -74,6 +74,7 @@ QString jobStoreErrorText(db::ErrorKind kind, const QString& serverText)
     case db::ErrorKind::LockConflict:
         return jobLockedText;
     case db::ErrorKind::Conversion:
+    case db::ErrorKind::ConnectionLost:
     case db::ErrorKind::Other:
         break;
     }

@@ -37,6 +37,13 @@ void writeFileAtomically(const QString& path, const std::function<bool(QIODevice
                                    ? QStringLiteral("the document could not be written")
                                    : reason);
     }
+    // Flushed here, not by commit: commit replaces the target even when the last buffered
+    // bytes find the disk full.
+    if (!file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throwCannotWrite(path, reason);
+    }
     if (!file.commit())
         throwCannotWrite(path, file.errorString());
 }
