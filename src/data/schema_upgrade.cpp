@@ -2,7 +2,6 @@
 
 #include "database/database_error.h"
 #include "database/query.h"
-#include "database/statement.h"
 #include "database/transaction.h"
 
 #include <QVariantMap>
