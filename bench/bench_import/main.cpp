@@ -204,7 +204,7 @@ int main(int argc, char** argv)
     QStringList args = app.arguments().mid(1);
     int clientCount = 100000;
     int perCommit = transfer::importRecordsPerCommit;
-    int compare = 2000;
+    int compare = 300;
     QString isqlProgram = QStringLiteral("isql-fb");
     QString scratchPath;
     for (qsizetype i = 0; i + 1 < args.size();) {
@@ -292,8 +292,10 @@ int main(int argc, char** argv)
                      .arg(QString::number(share * 100, 'f', 0),
                           QString::number(batched.rate(), 'f', 0),
                           QString::number(isqlRun.rate(), 'f', 0)),
-                 QStringLiteral("%1; isql %2")
-                     .arg(seconds(batched.processorMs), seconds(isqlRun.processorMs)),
+                 QStringLiteral("%1; isql %2 (%3 x)")
+                     .arg(seconds(batched.processorMs), seconds(isqlRun.processorMs),
+                          QString::number(batched.processorMs / std::max(isqlRun.processorMs, 1.0),
+                                          'f', 2)),
                  share >= 0.5);
     } catch (const db::DatabaseError& e) {
         err << "Benchmark failed: " << e.message() << "\n";

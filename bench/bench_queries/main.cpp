@@ -232,9 +232,11 @@ QString ratio(double ours, double theirs)
     return theirs > 0.05 ? QString::number(ours / theirs, 'f', 2) : QStringLiteral("n/a");
 }
 
+// Beside the wall times: on a loaded machine the processor times compare more fairly.
 QString processor(double oursMs, double isqlMs)
 {
-    return QStringLiteral("%1 ms; isql %2 ms").arg(ms(oursMs), ms(isqlMs));
+    return QStringLiteral("%1 ms; isql %2 ms (%3 x)")
+        .arg(ms(oursMs), ms(isqlMs), ratio(oursMs, isqlMs));
 }
 
 // The figures scripts/bench.sh gathers: the job list against isql's warm run of the same
