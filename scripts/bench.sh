@@ -9,7 +9,8 @@
 #                                             file itself is never written
 #   scripts/bench.sh --out results.md --jobs 20000
 #
-# Each benchmark is a program of its own in build/bench and can be run alone.
+# Each benchmark is a program of its own in build/bench and can be run alone. The management
+# reports run once each (BENCH_REPORT_RUNS=3 for the median of three).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
@@ -76,7 +77,8 @@ run "start-up" "${screen[@]}" "$build/bench/kestrin-bench-start" "$firm"
 run "queries" "$build/bench/kestrin-bench" --firm "$firm" --data-dir "$data"
 run "windows" "${screen[@]}" "$build/bench/kestrin-bench-ui" "$firm"
 run "invoices" "$build/bench/kestrin-bench-documents"
-run "management reports" "$build/bench/kestrin-bench-reports" --firm "$firm" --data-dir "$data"
+run "management reports" "$build/bench/kestrin-bench-reports" --firm "$firm" --data-dir "$data" \
+    --runs "${BENCH_REPORT_RUNS:-1}"
 run "import" "$build/bench/kestrin-bench-import" --scratch "$data/import" "$firm"
 
 load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
