@@ -5,6 +5,9 @@
 //
 // Goals: one page within 50 ms warm, 500 lines within 1 s.
 
+#include "process_memory.h"
+#include "table_row.h"
+
 #include "data/data_access.h"
 #include "data/database_creator.h"
 #include "dataset/dataset.h"
@@ -107,6 +110,7 @@ int main(int argc, char** argv)
             rows.openTemplate(reports::quoteTemplate());
         });
         int pages = 0;
+        const double processorBefore = bench::processorMs();
         const double whole = medianMs(runs, [&] {
             data.dt_Job_Card_Inventory->refresh();
             const reports::Document invoice = reports::prepareTaxInvoice(data);
@@ -120,6 +124,15 @@ int main(int argc, char** argv)
                    .arg(fetch, 10, 'f', 1)
                    .arg(whole, 15, 'f', 1)
                    .arg(goal, 7);
+        const int lines = data.dt_Job_Card_Inventory->recordCount();
+        bench::tableRow(
+            out,
+            u"invoice PDF, %1 lines on %2 page%3"_s.arg(lines).arg(pages).arg(pages == 1 ? QString()
+                                                                                         : u"s"_s),
+            u"<= %1 ms"_s.arg(goal), u"%1 ms"_s.arg(whole, 0, 'f', 1),
+            // The warm-up run is in the processor time too.
+            u"%1 ms"_s.arg((bench::processorMs() - processorBefore) / (runs + 1), 0, 'f', 1),
+            whole <= goal);
     }
     data.shutdown();
     return 0;

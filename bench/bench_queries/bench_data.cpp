@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <functional>
@@ -128,6 +129,17 @@ BenchDatabase prepareFirmDatabase(const QString& dataDir, int jobs, quint64 seed
     });
     log << "Made it in " << QString::number(double(timer.elapsed()) / 1000.0, 'f', 1) << " s"
         << Qt::endl;
+    measureSize(database);
+    return database;
+}
+
+BenchDatabase givenFirmDatabase(const QString& path)
+{
+    if (!QFile::exists(path))
+        throw std::runtime_error(QStringLiteral("There is no %1").arg(path).toStdString());
+    BenchDatabase database;
+    database.path = QFileInfo(path).absoluteFilePath();
+    database.reused = true;
     measureSize(database);
     return database;
 }

@@ -18,6 +18,9 @@ struct BenchDatabase {
 // and still holds that many jobs; otherwise it is made again (a few minutes for 100,000).
 BenchDatabase prepareFirmDatabase(const QString& dataDir, int jobs, quint64 seed, QTextStream& log);
 
+// A firm made elsewhere (scripts/bench.sh passes its copy), measured as it is.
+BenchDatabase givenFirmDatabase(const QString& path);
+
 // A database with only the starting rows, for the same queries on no data.
 BenchDatabase prepareEmptyDatabase(const QString& dataDir, QTextStream& log);
 

@@ -20,10 +20,11 @@ public:
     // times in one process, so the later copies find the engine's cache warm.
     Timing time(const QString& statement, int runs, int rows, int copies = 1);
 
-private:
+    // A script file in the scratch directory, and one run of it (the wall time in `ms`).
     QString writeScript(const QString& body);
     QString run(const QString& script, bool keepOutput, double* ms);
 
+private:
     QString m_program;
     QString m_database;
     QString m_scratchDir;

@@ -6,6 +6,7 @@
 //   kestrin-bench --data-dir /tmp/bench    elsewhere
 //   kestrin-bench --jobs 20000 --runs 5    a smaller, quicker run (5 runs of every query)
 //   kestrin-bench --only "FIRST 100000" --ours-only   our side of one query, for a profiler
+//   kestrin-bench --firm /tmp/firm.fdb     a firm made elsewhere, as it is
 //
 // The first run makes the firm (under a minute); later runs reuse it.
 
@@ -13,6 +14,7 @@
 #include "isql_runner.h"
 #include "process_memory.h"
 #include "query_timing.h"
+#include "table_row.h"
 
 #include "data/data_access.h"
 #include "data/job_list_crew.h"
@@ -39,6 +41,7 @@ struct Options {
     QString isql = QStringLiteral("isql-fb");
     QString only;
     bool oursOnly = false;
+    QString firm; // a firm made elsewhere, used as it is
 };
 
 struct Case {
@@ -113,7 +116,12 @@ QString goal(bool met)
 
 // The login as the program does it, in a fresh data module: attach, start the
 // transaction, open every login dataset. Rows that wait for their first use are not read.
-QString timeLogin(const QString& path)
+struct LoginFigures {
+    double ms = -1; // -1: the login failed
+    double processorMs = 0;
+};
+
+QString timeLogin(const QString& path, LoginFigures& figures)
 {
     try {
         resetPeakResident();
@@ -137,6 +145,7 @@ QString timeLogin(const QString& path)
         const double after = residentMb();
         const double peak = peakResidentMb();
         data.shutdown();
+        figures = {ms, cpuMs};
         return QStringLiteral("%1 ms (processor %9 ms) for %2 rows, %3 datasets waiting for "
                               "their first use (goal <= 1000 ms: %4)\n"
                               "  resident %5 MB after it (%6 MB before), peak %7 MB "
@@ -223,6 +232,46 @@ QString ratio(double ours, double theirs)
     return theirs > 0.05 ? QString::number(ours / theirs, 'f', 2) : QStringLiteral("n/a");
 }
 
+// Beside the wall times: on a loaded machine the processor times compare more fairly.
+QString processor(double oursMs, double isqlMs)
+{
+    return QStringLiteral("%1 ms; isql %2 ms (%3 x)")
+        .arg(ms(oursMs), ms(isqlMs), ratio(oursMs, isqlMs));
+}
+
+// The figures scripts/bench.sh gathers: the job list against isql's warm run of the same
+// statement (the engine's cache warm for both), and the memory of every job listed.
+void tableRows(QTextStream& out, const BenchDatabase& firm, const LoginFigures& login,
+               const std::vector<Case>& cases)
+{
+    if (login.ms >= 0)
+        tableRow(out, QStringLiteral("login + open-all (%1 jobs)").arg(firm.jobs),
+                 QStringLiteral("<= 1 s"), seconds(login.ms), seconds(login.processorMs),
+                 login.ms <= 1000);
+    else
+        tableRow(out, QStringLiteral("login + open-all"), QStringLiteral("<= 1 s"),
+                 QStringLiteral("failed"), QString(), false);
+    for (const Case& c : cases) {
+        if (!c.dataset.startsWith(QLatin1String("qry_Job_Card")))
+            continue;
+        const double warm = (c.isqlRepeated.medianMs - c.isqlCold.medianMs) / c.extraCopies();
+        const double isqlCpu =
+            (c.isqlRepeated.processorMs - c.isqlCold.processorMs) / c.extraCopies();
+        tableRow(out, QStringLiteral("job list %1 against isql").arg(c.label.mid(13)),
+                 QStringLiteral("<= 1.1 x"),
+                 QStringLiteral("%1 x (%2 ms; isql %3 ms)")
+                     .arg(ratio(c.ours.medianMs, warm), ms(c.ours.medianMs), ms(warm)),
+                 processor(c.ours.processorMs, isqlCpu),
+                 warm > 0.05 && c.ours.medianMs / warm <= 1.1);
+        if (c.fetchesEverything)
+            tableRow(out, QStringLiteral("peak memory with %1 jobs listed").arg(c.ours.rows),
+                     QStringLiteral("<= 150 MB"),
+                     QStringLiteral("%1 MB above the process before it")
+                         .arg(QString::number(c.cacheMb, 'f', 0)),
+                     QString(), c.cacheMb <= 150);
+    }
+}
+
 bool parse(const QStringList& args, Options& options)
 {
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -247,6 +296,8 @@ bool parse(const QStringList& args, Options& options)
             options.isql = value;
         else if (arg == QLatin1String("--only"))
             options.only = value;
+        else if (arg == QLatin1String("--firm"))
+            options.firm = value;
         else
             return false;
         if (!ok || options.jobs < 1 || options.runs < 0)
@@ -267,7 +318,7 @@ int main(int argc, char** argv)
     options.dataDir = QDir::cleanPath(app.applicationDirPath() + QStringLiteral("/../bench-data"));
     if (!parse(app.arguments().mid(1), options)) {
         err << "usage: kestrin-bench [--data-dir DIR] [--jobs N] [--seed S] [--runs N] "
-               "[--isql PROGRAM] [--only TEXT] [--ours-only]\n";
+               "[--isql PROGRAM] [--only TEXT] [--ours-only] [--firm FILE]\n";
         return 2;
     }
 
@@ -293,13 +344,16 @@ int main(int argc, char** argv)
 
     try {
         const BenchDatabase firm =
-            prepareFirmDatabase(options.dataDir, options.jobs, options.seed, out);
+            options.firm.isEmpty()
+                ? prepareFirmDatabase(options.dataDir, options.jobs, options.seed, out)
+                : givenFirmDatabase(options.firm);
         const BenchDatabase empty = prepareEmptyDatabase(options.dataDir, out);
 
         // Our layer first, then detach: the embedded engine lets one process at a time
         // open a file, and isql is another process.
         // The login first, while the process is as small as the program's is at login.
-        const QString login = timeLogin(firm.path);
+        LoginFigures loginFigures;
+        const QString login = timeLogin(firm.path, loginFigures);
         const QString jobWindow = timeJobWindow(firm.path);
         {
             DataAccess data;
@@ -410,6 +464,8 @@ int main(int argc, char** argv)
                             : QString())
                 << "\n";
         }
+        out << "\n";
+        tableRows(out, firm, loginFigures, cases);
     } catch (const db::DatabaseError& e) {
         err << "Benchmark failed: " << e.message() << "\n";
         return 1;

@@ -40,6 +40,20 @@ double processorMs()
     return used == std::clock_t(-1) ? 0 : double(used) * 1e3 / CLOCKS_PER_SEC;
 }
 
+double childrenProcessorMs()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The name in brackets may hold blanks; the fields are counted after it. cutime and
+    // cstime are fields 16 and 17, in ticks of 1/100 s.
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 15)
+        return 0;
+    return (fields[13].toDouble() + fields[14].toDouble()) * 10.0;
+}
+
 void resetPeakResident()
 {
     // "5" resets the peak resident size to the current one (Linux 4.0 and later).

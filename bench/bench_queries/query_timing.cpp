@@ -1,5 +1,7 @@
 #include "query_timing.h"
 
+#include "process_memory.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -22,6 +24,7 @@ Timing measure(int runs, const std::function<int(double& ms)>& once)
     Timing timing;
     timing.rows = once(ms); // warm-up, not counted
     std::vector<double> samples;
+    const double processorBefore = processorMs() + childrenProcessorMs();
     for (int i = 0; i < runs; ++i) {
         const int rows = once(ms);
         if (rows != timing.rows)
@@ -32,6 +35,8 @@ Timing measure(int runs, const std::function<int(double& ms)>& once)
         samples.push_back(ms);
     }
     timing.runs = runs;
+    if (runs > 0)
+        timing.processorMs = (processorMs() + childrenProcessorMs() - processorBefore) / runs;
     timing.medianMs = medianOf(samples);
     timing.bestMs = samples.empty() ? 0 : *std::min_element(samples.begin(), samples.end());
     return timing;

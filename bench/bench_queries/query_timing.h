@@ -10,6 +10,9 @@ struct Timing {
     double medianMs = 0;
     double bestMs = 0;
     int runs = 0;
+    // Processor time per counted run, this process's and its waited-for children's (isql),
+    // the untimed work between runs included.
+    double processorMs = 0;
 };
 
 // Runs `once` one time to warm caches and prepare statements, then `runs` times, and keeps

@@ -4,10 +4,13 @@
 //
 //   kestrin-bench-reports                          data kept in build/bench-data
 //   kestrin-bench-reports --jobs 20000 --runs 1    a smaller, quicker run
+//   kestrin-bench-reports --firm /tmp/firm.fdb     a firm made elsewhere, as it is
 //
 // Goal: a report within 3 times its fetch.
 
 #include "bench_data.h"
+#include "process_memory.h"
+#include "table_row.h"
 
 #include "data/data_access.h"
 #include "reports/management/management_templates.h"
@@ -74,7 +77,10 @@ int main(int argc, char** argv)
     const QString dataDir =
         option(u"--data-dir"_s, QDir::cleanPath(app.applicationDirPath() + u"/../bench-data"_s));
 
-    const bench::BenchDatabase firm = bench::prepareFirmDatabase(dataDir, jobs, 1, err);
+    const QString given = option(u"--firm"_s, QString());
+    const bench::BenchDatabase firm = given.isEmpty()
+                                          ? bench::prepareFirmDatabase(dataDir, jobs, 1, err)
+                                          : bench::givenFirmDatabase(given);
     db::ConnectionParams params;
     params.path = firm.path;
     params.user = u"SYSDBA"_s;
@@ -93,6 +99,7 @@ int main(int argc, char** argv)
         });
         int rows = 0;
         int pages = 0;
+        const double processorBefore = bench::processorMs();
         const double whole = medianMs(runs, [&] {
             const reports::Document document = reports::runReport(data, request);
             reports::writePdf(document, folder.filePath(u"report-%1.pdf"_s.arg(index)));
@@ -113,6 +120,12 @@ int main(int argc, char** argv)
                    .arg(whole / std::max(fetch, 0.001), 6, 'f', 1)
                    .arg(peakMb(), 8, 'f', 0);
         out.flush();
+        const double ratio = whole / std::max(fetch, 0.001);
+        bench::tableRow(
+            out, reports::reportChoices().at(index).caption + u" against its fetch"_s, u"<= 3 x"_s,
+            u"%1 x (%2; fetch %3)"_s.arg(QString::number(ratio, 'f', 1), bench::seconds(whole),
+                                         bench::seconds(fetch)),
+            bench::seconds((bench::processorMs() - processorBefore) / runs), ratio <= 3);
     }
     data.shutdown();
     return 0;

@@ -9,6 +9,7 @@
 // Questions ("Show 100000" asks first) are answered Yes, as the user would.
 
 #include "process_memory.h"
+#include "table_row.h"
 
 #include "administration/administration_windows.h"
 #include "data/data_access.h"
@@ -88,6 +89,12 @@ QString readSoFar(const DataAccess& data)
 QString figure(const QString& step, double ms, double cpuMs, double goalMs, double goalMb)
 {
     const double mb = bench::residentMb();
+    QTextStream table(stdout);
+    bench::tableRow(
+        table, QStringLiteral("%1 as a user meets it").arg(step.chopped(1)),
+        QStringLiteral("<= %1, <= %2 MB").arg(bench::seconds(goalMs)).arg(goalMb),
+        QStringLiteral("%1, %2 MB").arg(bench::seconds(ms), QString::number(mb, 'f', 0)),
+        bench::seconds(cpuMs), ms <= goalMs && mb <= goalMb);
     return QStringLiteral("%1 %2 ms, processor %8 ms (goal <= %3 ms: %4), resident %5 MB "
                           "(goal <= %6 MB: %7)")
         .arg(step, -14)

@@ -109,7 +109,8 @@ void importRecord(AppContext& context, const ImportTarget& target, Dataset& data
         const QString recordText = dataset.findField(target.recordField)
                                        ? dataset.field(target.recordField).asString()
                                        : QString();
-        context.data.commitUnit([&] {
+        // Committed with the rest of its batch by the caller.
+        context.data.stageUnit([&] {
             dataset.post();
             writeAudit(context, target.createdPhrase, recordText);
         });
@@ -193,15 +194,35 @@ ColumnMapping mapByFieldName(const QStringList& sourceColumns, const QStringList
 
 ImportOutcome importRecords(AppContext& context, const ImportTarget& target,
                             const SourceTable& source, const ColumnMapping& mapping,
-                            const ImportProgress& progress)
+                            const ImportProgress& progress, int recordsPerCommit)
 {
     ImportOutcome outcome;
     Dataset& dataset = datasetOf(context.data, target);
     const int total = int(source.rows.size());
+    const bool jobs = isJobCards(target);
+    int committed = 0; // records stored for good; those after it wait for the next commit
+    // A batch the database will not commit is taken back whole and named as the stop.
+    const auto commitBatch = [&] {
+        try {
+            context.data.commit();
+            committed = outcome.imported;
+            return true;
+        } catch (const std::exception& error) {
+            try {
+                context.data.tr_Default.rollbackRetaining();
+            } catch (const std::exception&) {
+                // The connection itself is failing; the first error says why.
+            }
+            outcome.failedRow = source.firstRowNumber + committed;
+            outcome.problem = problemText(error);
+            outcome.imported = committed;
+            return false;
+        }
+    };
     for (int i = 0; i < total; ++i) {
         try {
-            if (isJobCards(target))
-                importJob(context, source.rows.at(i), mapping);
+            if (jobs)
+                importJob(context, source.rows.at(i), mapping); // commits each job itself
             else
                 importRecord(context, target, dataset, source.rows.at(i), mapping);
         } catch (const std::exception& error) {
@@ -210,11 +231,18 @@ ImportOutcome importRecords(AppContext& context, const ImportTarget& target,
             break;
         }
         ++outcome.imported;
+        if (jobs)
+            committed = outcome.imported;
+        else if (outcome.imported - committed >= recordsPerCommit && !commitBatch())
+            break;
         if (progress && !progress(outcome.imported, total) && outcome.imported < total) {
             outcome.cancelled = true;
             break;
         }
     }
+    // The records before a refused one, or before Cancel, stay stored.
+    if (outcome.imported > committed)
+        commitBatch();
     // The lists show what came in.
     if (outcome.imported > 0) {
         Dataset* list = listOf(context.data, target);

@@ -49,13 +49,18 @@ struct ImportOutcome {
 // Called after each record with the number done; false stops the import there.
 using ImportProgress = std::function<bool(int done, int total)>;
 
+// Records committed together by an import; a commit per record made a large file slow.
+constexpr int importRecordsPerCommit = 500;
+
 // Appends each source record to the target's dataset and stores it as the window's Save
 // does: its new-record rules (a job draws its number), the post through the insert
-// procedure, its audit row and a commit, one record at a time. The first record refused
-// stops the import; the records before it stay stored.
+// procedure and its audit row, as one unit that is kept or taken back whole. The units
+// are committed `recordsPerCommit` at a time (jobs, which draw their numbers, one at a
+// time). The first record refused stops the import; the records before it stay stored.
 ImportOutcome importRecords(AppContext& context, const ImportTarget& target,
                             const SourceTable& source, const ColumnMapping& mapping,
-                            const ImportProgress& progress = {});
+                            const ImportProgress& progress = {},
+                            int recordsPerCommit = importRecordsPerCommit);
 
 // What the user is told when an import ends.
 QString importOutcomeText(const ImportOutcome& outcome);

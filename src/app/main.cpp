@@ -7,6 +7,9 @@
 //                       standard input, for unattended starts; a wrong password stops at
 //                       the login window as when typed
 //   --version           prints the version and ends, without a window system
+//   --quit-at-login     shows the login window, prints "login window shown" with the
+//                       processor time used once it is painted, and ends (the start-up
+//                       benchmark times it)
 
 #include "administration/administration_windows.h"
 #include "data/data_access.h"
@@ -30,12 +33,15 @@
 #include "stock/stock_windows_registration.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFile>
 #include <QIcon>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -78,6 +84,35 @@ QString passwordFromInput()
         line.chop(1);
     return QString::fromUtf8(line);
 }
+
+// Ends the login window once it has been painted, telling the start-up benchmark so.
+class QuitAfterFirstPaint : public QObject {
+public:
+    explicit QuitAfterFirstPaint(QDialog* login) : QObject(login), m_login(login)
+    {
+        login->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_login && event->type() == QEvent::Paint && !m_painted) {
+            m_painted = true;
+            // After the paint and whatever it queued.
+            QTimer::singleShot(0, m_login, [login = m_login] {
+                std::printf("login window shown, processor %.0f ms\n",
+                            double(std::clock()) * 1e3 / CLOCKS_PER_SEC);
+                std::fflush(stdout);
+                login->reject();
+            });
+        }
+        return false;
+    }
+
+private:
+    QDialog* m_login;
+    bool m_painted = false;
+};
 
 } // namespace
 
@@ -131,6 +166,8 @@ int main(int argc, char** argv)
     {
         Tfrm_Splash_Screen login(*context, EventLog(EventLog::defaultPath()),
                                  databaseArgument(QCoreApplication::arguments()));
+        if (QCoreApplication::arguments().contains(QStringLiteral("--quit-at-login")))
+            new QuitAfterFirstPaint(&login);
         const QString user = userArgument(QCoreApplication::arguments());
         if (!user.isEmpty() && !mainWindow->isEnding()) {
             login.edt_User->setText(user);

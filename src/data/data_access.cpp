@@ -121,12 +121,22 @@ void DataAccess::commitUnit(const std::function<void()>& work)
         work();
         return;
     }
+    stageUnit(work);
+    commit();
+}
+
+void DataAccess::stageUnit(const std::function<void()>& work)
+{
+    if (m_unitDepth > 0) {
+        work();
+        return;
+    }
+    // A savepoint of the same name takes the place of the last one.
     tr_Default.savepoint(unitSavepoint);
     ++m_unitDepth;
     try {
         work();
         --m_unitDepth;
-        commit();
     } catch (...) {
         m_unitDepth = 0;
         try {

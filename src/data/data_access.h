@@ -45,6 +45,10 @@ public:
     // database goes back to the savepoint and the error goes on to the caller. Work run
     // inside another unit is committed by that one.
     void commitUnit(const std::function<void()>& work);
+    // The same unit of work, left in the transaction for a later commit(): a long run of
+    // records (an import) commits them in batches, while a refused one still takes back
+    // only its own rows.
+    void stageUnit(const std::function<void()>& work);
 
     // A window whose edit stores rows before its own Save (the job card stores its lines
     // and crew as they are entered) marks where the edit began, so that its Cancel takes

@@ -338,6 +338,58 @@ private slots:
                  (QStringList{"Durban", "Pretoria"}));
     }
 
+    // Records are committed in batches; a refused one still stops the import with what came
+    // before it stored, itself written nowhere (no client, no audit row), wherever it falls
+    // in its batch.
+    void batchedImportStopsAtTheRefusedRecord_data()
+    {
+        QTest::addColumn<int>("perCommit");
+        QTest::addColumn<int>("refused"); // index of the refused record
+        QTest::newRow("a commit per record") << 1 << 3;
+        QTest::newRow("first of a batch") << 3 << 3;
+        QTest::newRow("inside a batch") << 2 << 3;
+        QTest::newRow("inside the first batch") << 500 << 1;
+    }
+
+    void batchedImportStopsAtTheRefusedRecord()
+    {
+        QFETCH(int, perCommit);
+        QFETCH(int, refused);
+        test::AppFixture app;
+        SourceTable source;
+        source.columns = {"SURNAME", "POSTAL_CODE"};
+        source.firstRowNumber = 2;
+        const QStringList surnames{"Adams", "Botha", "Cele", "Dlamini", "Erasmus", "Fourie"};
+        for (int i = 0; i < surnames.size(); ++i)
+            source.rows.append({surnames[i], i == refused ? "1234567" : "4001"});
+        const ImportTarget& clients = *findImportTarget(QStringLiteral("Clients"));
+        const ImportOutcome outcome = importRecords(
+            app.context, clients, source,
+            mapByFieldName(source.columns, {"SURNAME", "POSTAL_CODE"}), {}, perCommit);
+
+        QCOMPARE(outcome.imported, refused);
+        QCOMPARE(outcome.failedRow, refused + 2);
+        QCOMPARE(outcome.problem,
+                 QStringLiteral("Dynamic SQL Error\n-SQL error code = -303\n"
+                                "-arithmetic exception, numeric overflow, or string truncation\n"
+                                "-string right truncation\n-expected length 5, actual 7"));
+        QCOMPARE(importOutcomeText(outcome),
+                 QStringLiteral("The import stopped at row %1 of the file:\n%2\n\n%3")
+                     .arg(refused + 2)
+                     .arg(outcome.problem,
+                          refused == 1 ? QStringLiteral("1 record was imported.")
+                                       : QStringLiteral("%1 records were imported.").arg(refused)));
+        // Taking back whatever is still open keeps every record before the refused one.
+        app.data.tr_Default.rollbackRetaining();
+        const QStringList kept = surnames.mid(0, refused);
+        QCOMPARE(app.column("SELECT SURNAME FROM TBL_CLIENT ORDER BY SURNAME"), kept);
+        QCOMPARE(app.column("SELECT RECORD_NO FROM TBL_AUDIT WHERE DESCRIPTION = "
+                            "'created client' ORDER BY RECORD_NO"),
+                 kept);
+        for (Dataset* dataset : app.data.datasets())
+            QVERIFY2(!dataset->isEditing(), qPrintable(dataset->name()));
+    }
+
     void savedImportMapping()
     {
         test::AppFixture app;
