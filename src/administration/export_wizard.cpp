@@ -243,8 +243,8 @@ void ExportWizard::refreshSaved()
 
 void ExportWizard::saveSettings()
 {
-    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved,
-                       m_context.messages, QStringLiteral("Please type a name for these settings."), savedSettings());
+    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages,
+                       QStringLiteral("Please type a name for these settings."), savedSettings());
 }
 
 void ExportWizard::loadSettings()

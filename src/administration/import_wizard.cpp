@@ -404,8 +404,8 @@ void ImportWizard::refreshSaved()
 
 void ImportWizard::saveSettings()
 {
-    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved,
-                       m_context.messages, QStringLiteral("Please type a name for this mapping."), savedSettings());
+    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages,
+                       QStringLiteral("Please type a name for this mapping."), savedSettings());
 }
 
 void ImportWizard::loadSettings()
