@@ -6,6 +6,8 @@
 #include "kestrin_application.h"
 #include "shell_resources.h"
 
+#include "platform/window_action.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -38,29 +40,24 @@ QString Tfrm_DB_Setup::databaseText() const
 
 void Tfrm_DB_Setup::createActions()
 {
-    act_Path = new QAction(QStringLiteral("..."), this);
-    act_Path->setIconText(act_Path->text()); // a button's text drops a trailing "..." otherwise
-    act_Path->setObjectName(QStringLiteral("act_Path"));
-    act_Path->setToolTip(
+    act_Path = addWindowAction(
+        this, QStringLiteral("act_Path"), QStringLiteral("..."),
         QStringLiteral("Click to select the path if the database is running from this machine"));
+    act_Path->setIconText(act_Path->text()); // a button's text drops a trailing "..." otherwise
     connect(act_Path, &QAction::triggered, this,
             [this] { runCommand(m_context.messages, [this] { choosePath(); }); });
 
-    act_OK = new QAction(QStringLiteral("&OK"), this);
-    act_OK->setObjectName(QStringLiteral("act_OK"));
-    act_OK->setToolTip(QStringLiteral("Save the path"));
-    act_OK->setIcon(themeIcon(QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton));
+    act_OK = addWindowAction(this, QStringLiteral("act_OK"), QStringLiteral("&OK"),
+                             QStringLiteral("Save the path"),
+                             themeIcon(QStringLiteral("dialog-ok"), QStyle::SP_DialogOkButton));
     connect(act_OK, &QAction::triggered, this,
             [this] { runCommand(m_context.messages, [this] { save(); }); });
 
-    act_Cancel = new QAction(QStringLiteral("&Cancel"), this);
-    act_Cancel->setObjectName(QStringLiteral("act_Cancel"));
-    act_Cancel->setToolTip(QStringLiteral("Cancel changes"));
-    act_Cancel->setIcon(themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
+    act_Cancel =
+        addWindowAction(this, QStringLiteral("act_Cancel"), QStringLiteral("&Cancel"),
+                        QStringLiteral("Cancel changes"),
+                        themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
     connect(act_Cancel, &QAction::triggered, this, &QDialog::reject);
-
-    for (QAction* action : {act_Path, act_OK, act_Cancel})
-        action->setStatusTip(action->toolTip());
 }
 
 void Tfrm_DB_Setup::createWidgets()
