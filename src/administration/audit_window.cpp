@@ -7,6 +7,7 @@
 #include "platform/message_service.h"
 #include "platform/window_action.h"
 #include "shell/app_context.h"
+#include "shell/filter_actions.h"
 #include "shell/kestrin_application.h"
 #include "shell/query_filter.h"
 
@@ -102,10 +103,7 @@ Tfrm_Audit::Tfrm_Audit(AppContext& context, QWidget* parent)
     layout->addWidget(m_grid, 1);
 
     MessageService& messages = context.messages;
-    connect(act_Filter, &QAction::triggered, this,
-            [this, &messages] { runCommand(messages, [this] { m_grid->editFilter(); }); });
-    connect(act_Reset, &QAction::triggered, this,
-            [this, &messages] { runCommand(messages, [this] { m_grid->clearFilter(); }); });
+    connectFilterActions(act_Filter, act_Reset, m_grid, messages);
     // The condition goes to the server, so the whole trail is searched, not only the rows
     // shown; the query's first line, and so the row limit, stays.
     connect(m_grid, &DataGrid::filterChanged, this, [this](const QString& sql) {

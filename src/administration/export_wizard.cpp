@@ -24,24 +24,6 @@
 
 namespace kestrin::transfer {
 
-namespace {
-
-QString filterOf(TargetFormat format)
-{
-    switch (format) {
-    case TargetFormat::Xlsx:
-        return QStringLiteral("Excel workbook (*.xlsx)");
-    case TargetFormat::Html:
-        return QStringLiteral("HTML document (*.html *.htm)");
-    case TargetFormat::Xml:
-        return QStringLiteral("XML document (*.xml)");
-    default:
-        return QStringLiteral("Text (*.csv *.txt)");
-    }
-}
-
-} // namespace
-
 ExportWizard::ExportWizard(AppContext& context, ExportRows rows, QWidget* parent)
     : QWizard(parent), m_context(context), m_rows(std::move(rows))
 {
@@ -60,9 +42,8 @@ ExportWizard::ExportWizard(AppContext& context, ExportRows rows, QWidget* parent
 
 QWizardPage* ExportWizard::createFormatPage()
 {
-    auto* page = new QWizardPage(this);
-    page->setTitle(QStringLiteral("Format"));
-    page->setSubTitle(QStringLiteral("Choose the kind of file to write."));
+    QWizardPage* page = newWizardPage(this, QStringLiteral("Format"),
+                                      QStringLiteral("Choose the kind of file to write."));
 
     QGroupBox* formats =
         newFormatGroup(QStringLiteral("Export to"), page,
@@ -75,8 +56,7 @@ QWizardPage* ExportWizard::createFormatPage()
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);
     cb_Quote = newQuoteBox(options);
-    chk_Field_Names = new QCheckBox(QStringLiteral("First row holds the field names"), options);
-    chk_Field_Names->setObjectName(QStringLiteral("chk_Field_Names"));
+    chk_Field_Names = newFieldNamesBox(options);
     chk_Utf8 = new QCheckBox(QStringLiteral("Write the text as UTF-8 instead of ANSI"), options);
     chk_Utf8->setObjectName(QStringLiteral("chk_Utf8"));
     auto* optionLayout = new QFormLayout(options);
@@ -102,18 +82,12 @@ QWizardPage* ExportWizard::createFormatPage()
 
 QWizardPage* ExportWizard::createFilePage()
 {
-    auto* page = new QWizardPage(this);
-    page->setTitle(QStringLiteral("File"));
-    page->setSubTitle(QStringLiteral("Choose where the file goes, then press Export."));
+    QWizardPage* page =
+        newWizardPage(this, QStringLiteral("File"),
+                      QStringLiteral("Choose where the file goes, then press Export."));
 
-    ed_File = new QLineEdit(page);
-    ed_File->setObjectName(QStringLiteral("ed_File"));
-    btn_Browse = new QPushButton(QStringLiteral("&Browse..."), page);
-    btn_Browse->setObjectName(QStringLiteral("btn_Browse"));
+    QFormLayout* form = newFileForm(page, ed_File, btn_Browse);
     connect(btn_Browse, &QPushButton::clicked, this, &ExportWizard::browse);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(ed_File, 1);
-    fileRow->addWidget(btn_Browse);
 
     lbl_Summary = new QLabel(page);
     lbl_Summary->setObjectName(QStringLiteral("lbl_Summary"));
@@ -121,35 +95,13 @@ QWizardPage* ExportWizard::createFilePage()
                              .arg(recordsText(int(m_rows.rows.size())))
                              .arg(m_rows.columns.size()));
 
-    auto* saved = new QGroupBox(QStringLiteral("Saved export specifications"), page);
-    cb_Saved = new QComboBox(saved);
-    cb_Saved->setObjectName(QStringLiteral("cb_Saved"));
-    btn_Load = new QPushButton(QStringLiteral("&Load"), saved);
-    btn_Load->setObjectName(QStringLiteral("btn_Load"));
-    btn_Delete = new QPushButton(QStringLiteral("De&lete"), saved);
-    btn_Delete->setObjectName(QStringLiteral("btn_Delete"));
-    ed_Save_Name = new QLineEdit(saved);
-    ed_Save_Name->setObjectName(QStringLiteral("ed_Save_Name"));
-    ed_Save_Name->setPlaceholderText(QStringLiteral("Name for these settings"));
-    btn_Save = new QPushButton(QStringLiteral("&Save"), saved);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    QGroupBox* saved = newSavedGroup(QStringLiteral("Saved export specifications"),
+                                     QStringLiteral("Name for these settings"), page,
+                                     {cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, btn_Save);
     connect(btn_Load, &QPushButton::clicked, this, &ExportWizard::loadSettings);
     connect(btn_Delete, &QPushButton::clicked, this, &ExportWizard::deleteSettings);
     connect(btn_Save, &QPushButton::clicked, this, &ExportWizard::saveSettings);
-    auto* savedLayout = new QGridLayout(saved);
-    savedLayout->addWidget(new QLabel(QStringLiteral("Saved:"), saved), 0, 0);
-    savedLayout->addWidget(cb_Saved, 0, 1);
-    savedLayout->addWidget(btn_Load, 0, 2);
-    savedLayout->addWidget(btn_Delete, 0, 3);
-    savedLayout->addWidget(new QLabel(QStringLiteral("Save as:"), saved), 1, 0);
-    savedLayout->addWidget(ed_Save_Name, 1, 1);
-    savedLayout->addWidget(btn_Save, 1, 2);
-    savedLayout->setColumnStretch(1, 1);
 
-    auto* form = new QFormLayout;
-    auto* fileLabel = new QLabel(QStringLiteral("&File name:"), page);
-    fileLabel->setBuddy(ed_File);
-    form->addRow(fileLabel, fileRow);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(form);
     layout->addWidget(lbl_Summary);
@@ -198,8 +150,8 @@ void ExportWizard::formatChosen()
 void ExportWizard::browse()
 {
     const TargetFormat format = options().format;
-    const QString chosen = m_context.desktop.saveFileName(QStringLiteral("Export"), fileName(),
-                                                          filterOf(format), formatSuffix(format));
+    const QString chosen = m_context.desktop.saveFileName(
+        QStringLiteral("Export"), fileName(), formatFilter(format), formatSuffix(format));
     if (!chosen.isEmpty())
         ed_File->setText(chosen);
 }
@@ -207,14 +159,14 @@ void ExportWizard::browse()
 QJsonObject ExportWizard::savedSettings() const
 {
     const TargetOptions chosen = options();
-    return QJsonObject{
+    QJsonObject settings{
         {QStringLiteral("format"), formatSuffix(chosen.format)},
-        {QStringLiteral("delimiter"), QString(chosen.delimiter)},
-        {QStringLiteral("quote"), chosen.quote.isNull() ? QString() : QString(chosen.quote)},
         {QStringLiteral("fieldNames"), chosen.firstRowHoldsNames},
         {QStringLiteral("utf8"), chosen.utf8},
         {QStringLiteral("file"), fileName()},
     };
+    saveCharacters(settings, chosen.delimiter, chosen.quote);
+    return settings;
 }
 
 void ExportWizard::applySavedSettings(const QJsonObject& settings)
@@ -225,11 +177,7 @@ void ExportWizard::applySavedSettings(const QJsonObject& settings)
      : format == u"xml"  ? rb_Xml
                          : rb_Text)
         ->setChecked(true);
-    const QString delimiter = settings.value(QStringLiteral("delimiter")).toString();
-    if (!delimiter.isEmpty())
-        chooseCharacter(cb_Delimiter, delimiter.at(0));
-    const QString quote = settings.value(QStringLiteral("quote")).toString();
-    chooseCharacter(cb_Quote, quote.isEmpty() ? QChar() : quote.at(0));
+    applySavedCharacters(settings, cb_Delimiter, cb_Quote);
     chk_Field_Names->setChecked(settings.value(QStringLiteral("fieldNames")).toBool());
     chk_Utf8->setChecked(settings.value(QStringLiteral("utf8")).toBool());
     ed_File->setText(settings.value(QStringLiteral("file")).toString());
@@ -243,8 +191,8 @@ void ExportWizard::refreshSaved()
 
 void ExportWizard::saveSettings()
 {
-    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved,
-                       m_context.messages, QStringLiteral("Please type a name for these settings."), savedSettings());
+    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages,
+                       QStringLiteral("Please type a name for these settings."), savedSettings());
 }
 
 void ExportWizard::loadSettings()
@@ -256,15 +204,7 @@ void ExportWizard::loadSettings()
 
 void ExportWizard::deleteSettings()
 {
-    const QString name = cb_Saved->currentText();
-    if (name.isEmpty())
-        return;
-    try {
-        m_saved.remove(name);
-    } catch (const reports::OutputError& error) {
-        m_context.messages.error(error.message());
-    }
-    refreshSaved();
+    deleteChosen({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages);
 }
 
 bool ExportWizard::validateCurrentPage()

@@ -147,8 +147,7 @@ void writeXlsx(const ExportRows& rows, const TargetOptions& options, const QStri
     if (!workbook.open(QIODevice::ReadOnly))
         reports::throwCannotWrite(path, workbook.errorString());
     const QByteArray bytes = workbook.readAll();
-    reports::writeFileAtomically(
-        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeBytesAtomically(path, bytes);
 }
 
 } // namespace
@@ -230,22 +229,24 @@ void writeRows(const ExportRows& rows, const TargetOptions& options, const QStri
     const QByteArray bytes = options.format == TargetFormat::Html  ? htmlText(rows, options)
                              : options.format == TargetFormat::Xml ? xmlText(rows)
                                                                    : delimitedText(rows, options);
-    reports::writeFileAtomically(
-        path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeBytesAtomically(path, bytes);
 }
+
+constexpr FormatNames<TargetFormat> targetFormats[] = {
+    {TargetFormat::Delimited, "csv", "Text (*.csv *.txt)"},
+    {TargetFormat::Xlsx, "xlsx", "Excel workbook (*.xlsx)"},
+    {TargetFormat::Html, "html", "HTML document (*.html *.htm)"},
+    {TargetFormat::Xml, "xml", "XML document (*.xml)"},
+};
 
 QString formatSuffix(TargetFormat format)
 {
-    switch (format) {
-    case TargetFormat::Xlsx:
-        return QStringLiteral("xlsx");
-    case TargetFormat::Html:
-        return QStringLiteral("html");
-    case TargetFormat::Xml:
-        return QStringLiteral("xml");
-    default:
-        return QStringLiteral("csv");
-    }
+    return formatName(targetFormats, format);
+}
+
+QString formatFilter(TargetFormat format)
+{
+    return formatFilter(targetFormats, format);
 }
 
 } // namespace kestrin::transfer

@@ -31,5 +31,7 @@ void writeRows(const ExportRows& rows, const TargetOptions& options, const QStri
 
 // The usual suffix of a format ("csv", "xlsx", "html", "xml").
 QString formatSuffix(TargetFormat format);
+// The file dialog's filter for the format's files.
+QString formatFilter(TargetFormat format);
 
 } // namespace kestrin::transfer

@@ -9,7 +9,13 @@ namespace kestrin::transfer {
 
 namespace {
 
-// Rows of equal length, the first row taken as names when asked.
+bool isBlankRecord(const QStringList& record)
+{
+    return record.size() == 1 && record.first().isEmpty();
+}
+
+} // namespace
+
 SourceTable tableOf(QList<QStringList> records, bool firstRowHoldsNames)
 {
     SourceTable table;
@@ -29,13 +35,6 @@ SourceTable tableOf(QList<QStringList> records, bool firstRowHoldsNames)
     }
     return table;
 }
-
-bool isBlankRecord(const QStringList& record)
-{
-    return record.size() == 1 && record.first().isEmpty();
-}
-
-} // namespace
 
 QString numberedColumn(int index)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "common/message_error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace kestrin::transfer {
 
@@ -18,16 +18,9 @@ struct SourceTable {
 };
 
 // A file that cannot be opened or is not in the format it claims to be.
-class ReadError : public std::runtime_error {
+class ReadError : public MessageError {
 public:
-    explicit ReadError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 enum class SourceFormat { Delimited, FixedWidth, Xlsx, Xml };
@@ -61,5 +54,8 @@ SourceTable readSource(const QString& path, const SourceOptions& options);
 
 // "Column 1", "Column 2"... for sources without a row of names.
 QString numberedColumn(int index);
+
+// Rows of equal length, the first row taken as names when asked.
+SourceTable tableOf(QList<QStringList> records, bool firstRowHoldsNames);
 
 } // namespace kestrin::transfer

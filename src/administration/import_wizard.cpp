@@ -31,31 +31,13 @@ namespace {
 
 const QString notImported = QStringLiteral("(not imported)");
 
-QString formatName(SourceFormat format)
-{
-    switch (format) {
-    case SourceFormat::FixedWidth:
-        return QStringLiteral("fixed");
-    case SourceFormat::Xlsx:
-        return QStringLiteral("xlsx");
-    case SourceFormat::Xml:
-        return QStringLiteral("xml");
-    default:
-        return QStringLiteral("text");
-    }
-}
-
-QString filterOf(SourceFormat format)
-{
-    switch (format) {
-    case SourceFormat::Xlsx:
-        return QStringLiteral("Excel workbook (*.xlsx)");
-    case SourceFormat::Xml:
-        return QStringLiteral("XML document (*.xml)");
-    default:
-        return QStringLiteral("Text (*.csv *.txt *.prn);;All files (*)");
-    }
-}
+constexpr const char* textFilter = "Text (*.csv *.txt *.prn);;All files (*)";
+constexpr FormatNames<SourceFormat> sourceFormats[] = {
+    {SourceFormat::Delimited, "text", textFilter},
+    {SourceFormat::FixedWidth, "fixed", textFilter},
+    {SourceFormat::Xlsx, "xlsx", "Excel workbook (*.xlsx)"},
+    {SourceFormat::Xml, "xml", "XML document (*.xml)"},
+};
 
 } // namespace
 
@@ -78,9 +60,9 @@ ImportWizard::ImportWizard(AppContext& context, const ImportTarget& target, QWid
 
 QWizardPage* ImportWizard::createSourcePage()
 {
-    auto* page = new QWizardPage(this);
-    page->setTitle(QStringLiteral("Source"));
-    page->setSubTitle(QStringLiteral("Choose the kind of file and the file to import from."));
+    QWizardPage* page =
+        newWizardPage(this, QStringLiteral("Source"),
+                      QStringLiteral("Choose the kind of file and the file to import from."));
 
     QGroupBox* formats =
         newFormatGroup(QStringLiteral("Import from"), page,
@@ -93,8 +75,7 @@ QWizardPage* ImportWizard::createSourcePage()
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     cb_Delimiter = newDelimiterBox(options);
     cb_Quote = newQuoteBox(options);
-    chk_Field_Names = new QCheckBox(QStringLiteral("First row holds the field names"), options);
-    chk_Field_Names->setObjectName(QStringLiteral("chk_Field_Names"));
+    chk_Field_Names = newFieldNamesBox(options);
     chk_Field_Names->setChecked(true);
     ed_Widths = new QLineEdit(options);
     ed_Widths->setObjectName(QStringLiteral("ed_Widths"));
@@ -105,18 +86,8 @@ QWizardPage* ImportWizard::createSourcePage()
     optionLayout->addRow(QStringLiteral("Column &widths:"), ed_Widths);
     optionLayout->addRow(chk_Field_Names);
 
-    ed_File = new QLineEdit(page);
-    ed_File->setObjectName(QStringLiteral("ed_File"));
-    btn_Browse = new QPushButton(QStringLiteral("&Browse..."), page);
-    btn_Browse->setObjectName(QStringLiteral("btn_Browse"));
+    QFormLayout* form = newFileForm(page, ed_File, btn_Browse);
     connect(btn_Browse, &QPushButton::clicked, this, &ImportWizard::browse);
-    auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(ed_File, 1);
-    fileRow->addWidget(btn_Browse);
-    auto* form = new QFormLayout;
-    auto* fileLabel = new QLabel(QStringLiteral("&File name:"), page);
-    fileLabel->setBuddy(ed_File);
-    form->addRow(fileLabel, fileRow);
 
     auto* note = new QLabel(
         QStringLiteral("Dates are read year/month/day (2012/03/04), numbers with a decimal point "
@@ -139,10 +110,10 @@ QWizardPage* ImportWizard::createSourcePage()
 
 QWizardPage* ImportWizard::createMappingPage()
 {
-    auto* page = new QWizardPage(this);
-    page->setTitle(QStringLiteral("Columns"));
-    page->setSubTitle(QStringLiteral("Columns named like a field fill it; pick the source "
-                                     "column of any other field by hand."));
+    QWizardPage* page = newWizardPage(this, QStringLiteral("Columns"),
+                                      QStringLiteral("Columns named like a field fill it; pick "
+                                                     "the source column of any other field by "
+                                                     "hand."));
     tbl_Mapping = new QTableWidget(0, 2, page);
     tbl_Mapping->setObjectName(QStringLiteral("tbl_Mapping"));
     tbl_Mapping->setHorizontalHeaderLabels(
@@ -155,30 +126,12 @@ QWizardPage* ImportWizard::createMappingPage()
     lbl_Matched = new QLabel(page);
     lbl_Matched->setObjectName(QStringLiteral("lbl_Matched"));
 
-    auto* saved = new QGroupBox(QStringLiteral("Saved import specifications"), page);
-    cb_Saved = new QComboBox(saved);
-    cb_Saved->setObjectName(QStringLiteral("cb_Saved"));
-    btn_Load = new QPushButton(QStringLiteral("&Load"), saved);
-    btn_Load->setObjectName(QStringLiteral("btn_Load"));
-    btn_Delete = new QPushButton(QStringLiteral("De&lete"), saved);
-    btn_Delete->setObjectName(QStringLiteral("btn_Delete"));
-    ed_Save_Name = new QLineEdit(saved);
-    ed_Save_Name->setObjectName(QStringLiteral("ed_Save_Name"));
-    ed_Save_Name->setPlaceholderText(QStringLiteral("Name for this mapping"));
-    btn_Save = new QPushButton(QStringLiteral("&Save"), saved);
-    btn_Save->setObjectName(QStringLiteral("btn_Save"));
+    QGroupBox* saved = newSavedGroup(QStringLiteral("Saved import specifications"),
+                                     QStringLiteral("Name for this mapping"), page,
+                                     {cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, btn_Save);
     connect(btn_Load, &QPushButton::clicked, this, &ImportWizard::loadSettings);
     connect(btn_Delete, &QPushButton::clicked, this, &ImportWizard::deleteSettings);
     connect(btn_Save, &QPushButton::clicked, this, &ImportWizard::saveSettings);
-    auto* savedLayout = new QGridLayout(saved);
-    savedLayout->addWidget(new QLabel(QStringLiteral("Saved:"), saved), 0, 0);
-    savedLayout->addWidget(cb_Saved, 0, 1);
-    savedLayout->addWidget(btn_Load, 0, 2);
-    savedLayout->addWidget(btn_Delete, 0, 3);
-    savedLayout->addWidget(new QLabel(QStringLiteral("Save as:"), saved), 1, 0);
-    savedLayout->addWidget(ed_Save_Name, 1, 1);
-    savedLayout->addWidget(btn_Save, 1, 2);
-    savedLayout->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(tbl_Mapping, 1);
@@ -189,9 +142,8 @@ QWizardPage* ImportWizard::createMappingPage()
 
 QWizardPage* ImportWizard::createReadyPage()
 {
-    auto* page = new QWizardPage(this);
-    page->setTitle(QStringLiteral("Import"));
-    page->setSubTitle(QStringLiteral("Press Import to add the records."));
+    QWizardPage* page = newWizardPage(this, QStringLiteral("Import"),
+                                      QStringLiteral("Press Import to add the records."));
     lbl_Ready = new QLabel(page);
     lbl_Ready->setObjectName(QStringLiteral("lbl_Ready"));
     lbl_Ready->setWordWrap(true);
@@ -233,8 +185,8 @@ void ImportWizard::formatChosen()
 
 void ImportWizard::browse()
 {
-    const QString chosen = m_context.desktop.openFileName(QStringLiteral("Import"), fileName(),
-                                                          filterOf(sourceOptions().format));
+    const QString chosen = m_context.desktop.openFileName(
+        QStringLiteral("Import"), fileName(), formatFilter(sourceFormats, sourceOptions().format));
     if (!chosen.isEmpty())
         ed_File->setText(chosen);
 }
@@ -352,16 +304,16 @@ QJsonObject ImportWizard::savedSettings() const
     QJsonObject columns;
     for (const auto& [field, column] : mapping())
         columns.insert(field, m_source.columns.value(column));
-    return QJsonObject{
+    QJsonObject settings{
         {QStringLiteral("target"), m_target.choice},
-        {QStringLiteral("format"), formatName(options.format)},
-        {QStringLiteral("delimiter"), QString(options.delimiter)},
-        {QStringLiteral("quote"), options.quote.isNull() ? QString() : QString(options.quote)},
+        {QStringLiteral("format"), formatName(sourceFormats, options.format)},
         {QStringLiteral("fieldNames"), options.firstRowHoldsNames},
         {QStringLiteral("widths"), widths},
         {QStringLiteral("file"), fileName()},
         {QStringLiteral("mapping"), columns},
     };
+    saveCharacters(settings, options.delimiter, options.quote);
+    return settings;
 }
 
 void ImportWizard::applySavedSettings(const QJsonObject& settings)
@@ -372,11 +324,7 @@ void ImportWizard::applySavedSettings(const QJsonObject& settings)
      : format == u"xml"  ? rb_Xml
                          : rb_Text)
         ->setChecked(true);
-    const QString delimiter = settings.value(QStringLiteral("delimiter")).toString();
-    if (!delimiter.isEmpty())
-        chooseCharacter(cb_Delimiter, delimiter.at(0));
-    const QString quote = settings.value(QStringLiteral("quote")).toString();
-    chooseCharacter(cb_Quote, quote.isEmpty() ? QChar() : quote.at(0));
+    applySavedCharacters(settings, cb_Delimiter, cb_Quote);
     chk_Field_Names->setChecked(settings.value(QStringLiteral("fieldNames")).toBool(true));
     QStringList widths;
     for (const QJsonValue& width : settings.value(QStringLiteral("widths")).toArray())
@@ -404,8 +352,8 @@ void ImportWizard::refreshSaved()
 
 void ImportWizard::saveSettings()
 {
-    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved,
-                       m_context.messages, QStringLiteral("Please type a name for this mapping."), savedSettings());
+    saveUnderTypedName({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages,
+                       QStringLiteral("Please type a name for this mapping."), savedSettings());
 }
 
 void ImportWizard::loadSettings()
@@ -416,15 +364,7 @@ void ImportWizard::loadSettings()
 
 void ImportWizard::deleteSettings()
 {
-    const QString name = cb_Saved->currentText();
-    if (name.isEmpty())
-        return;
-    try {
-        m_saved.remove(name);
-    } catch (const reports::OutputError& error) {
-        m_context.messages.error(error.message());
-    }
-    refreshSaved();
+    deleteChosen({cb_Saved, ed_Save_Name, btn_Load, btn_Delete}, m_saved, m_context.messages);
 }
 
 void runImport(AppContext& context, const ImportTarget& target, const SourceTable& source,

@@ -7,30 +7,33 @@ namespace kestrin {
 
 namespace {
 
-QString generatorOf(NumberSequence sequence)
+// A sequence's generator and its name in messages.
+struct SequenceNames {
+    const char* generator;
+    const char* name;
+};
+
+SequenceNames namesOf(NumberSequence sequence)
 {
     switch (sequence) {
     case NumberSequence::Invoice:
-        return QStringLiteral("GEN_INVOICE_NO");
+        return {"GEN_INVOICE_NO", "invoice"};
     case NumberSequence::Quote:
-        return QStringLiteral("GEN_QUOTE_NO");
+        return {"GEN_QUOTE_NO", "quote"};
     case NumberSequence::JobCard:
         break;
     }
-    return QStringLiteral("GEN_JOB_CARD_ID");
+    return {"GEN_JOB_CARD_ID", "job card"};
+}
+
+QString generatorOf(NumberSequence sequence)
+{
+    return QString::fromLatin1(namesOf(sequence).generator);
 }
 
 QString nameOf(NumberSequence sequence)
 {
-    switch (sequence) {
-    case NumberSequence::Invoice:
-        return QStringLiteral("invoice");
-    case NumberSequence::Quote:
-        return QStringLiteral("quote");
-    case NumberSequence::JobCard:
-        break;
-    }
-    return QStringLiteral("job card");
+    return QString::fromLatin1(namesOf(sequence).name);
 }
 
 QStringList issuedDocumentNumbers(DataAccess& data, const QString& docType)

@@ -30,8 +30,7 @@ void SavedTransfers::writeAll(const QJsonObject& all)
 {
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     const QByteArray bytes = QJsonDocument(all).toJson();
-    reports::writeFileAtomically(
-        m_path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    reports::writeBytesAtomically(m_path, bytes);
 }
 
 QStringList SavedTransfers::names() const

@@ -53,6 +53,13 @@ QFormLayout* newForm()
     return form;
 }
 
+QGroupBox* namedGroup(const QString& title, const QString& name, QWidget* parent)
+{
+    auto* group = new QGroupBox(title, parent);
+    group->setObjectName(name);
+    return group;
+}
+
 } // namespace
 
 QPushButton* Tfrm_Settings::commandButton(const QString& name, const QString& caption,
@@ -71,8 +78,7 @@ QWidget* Tfrm_Settings::createCompanyTab()
     DataAccess& data = m_context.data;
     Dataset* settings = data.dt_Settings;
     auto* tab = new QWidget;
-    auto* group = new QGroupBox(QStringLiteral("Company"), tab);
-    group->setObjectName(QStringLiteral("grp_Company"));
+    QGroupBox* group = namedGroup(QStringLiteral("Company"), QStringLiteral("grp_Company"), tab);
 
     auto* company = boundLineEdit(settings, "COMPANY", 50, group);
     auto* address = boundLineEdit(settings, "ADDRESS", 50, group);
@@ -139,8 +145,8 @@ QWidget* Tfrm_Settings::createEmailTab()
 {
     Dataset* settings = m_context.data.dt_Settings;
     auto* tab = new QWidget;
-    auto* method = new QGroupBox(QStringLiteral("Preferred E-mail Method"), tab);
-    method->setObjectName(QStringLiteral("rgp_Email_Method"));
+    QGroupBox* method = namedGroup(QStringLiteral("Preferred E-mail Method"),
+                                   QStringLiteral("rgp_Email_Method"), tab);
     m_kestrin = new QRadioButton(QStringLiteral("Kestrin"), method);
     m_kestrin->setObjectName(QStringLiteral("rb_Kestrin"));
     m_outlook = new QRadioButton(QStringLiteral("Outlook"), method);
@@ -157,8 +163,7 @@ QWidget* Tfrm_Settings::createEmailTab()
             mailMethodChosen(mailMethodOutlook);
     });
 
-    auto* account = new QGroupBox(QStringLiteral("Account"), tab);
-    account->setObjectName(QStringLiteral("grp_Account"));
+    QGroupBox* account = namedGroup(QStringLiteral("Account"), QStringLiteral("grp_Account"), tab);
     auto* accountName = boundLineEdit(settings, "NAME_OF_ACCOUNT", 50, account);
     auto* host = boundLineEdit(settings, "HOST", 50, account);
     auto* user = boundLineEdit(settings, "USER_ID", 50, account);
@@ -208,8 +213,7 @@ QWidget* Tfrm_Settings::createTermsTab()
     new TermsBinding(settings, QStringLiteral("INVOICE_TERMS"), m_invoiceTerms);
     new TermsBinding(settings, QStringLiteral("QUOTE_TERMS"), m_quoteTerms);
 
-    auto* font = new QGroupBox(QStringLiteral("Font"), tab);
-    font->setObjectName(QStringLiteral("grp_Font"));
+    QGroupBox* font = namedGroup(QStringLiteral("Font"), QStringLiteral("grp_Font"), tab);
     m_fontTools = new TermsFontTools({m_invoiceTerms, m_quoteTerms}, font);
     auto* fontLayout = new QVBoxLayout(font);
     fontLayout->addWidget(m_fontTools);
@@ -232,8 +236,7 @@ QWidget* Tfrm_Settings::createSmsFaxTab()
     const GatewayAddresses gateways = GatewayAddresses::load();
     auto* tab = new QWidget;
 
-    auto* sms = new QGroupBox(QStringLiteral("SMS"), tab);
-    sms->setObjectName(QStringLiteral("grp_SMS"));
+    QGroupBox* sms = namedGroup(QStringLiteral("SMS"), QStringLiteral("grp_SMS"), tab);
     auto* account = new QWidget(sms);
     account->setObjectName(QStringLiteral("pnl_SMS_Account"));
     auto* userName = boundLineEdit(settings, "USER_NAME", 50, account);
@@ -263,8 +266,7 @@ QWidget* Tfrm_Settings::createSmsFaxTab()
     smsLayout->addWidget(account);
     smsLayout->addLayout(smsButtons);
 
-    auto* fax = new QGroupBox(QStringLiteral("Fax"), tab);
-    fax->setObjectName(QStringLiteral("grp_Fax"));
+    QGroupBox* fax = namedGroup(QStringLiteral("Fax"), QStringLiteral("grp_Fax"), tab);
     auto* faxRegister =
         commandButton(QStringLiteral("btn_Fax_Register"), QStringLiteral("R&egister"), fax,
                       QStringLiteral("Ask the fax service for an account"));
@@ -357,8 +359,8 @@ QWidget* Tfrm_Settings::createMiscellaneousTab()
 {
     Dataset* settings = m_context.data.dt_Settings;
     auto* tab = new QWidget;
-    auto* reset = new QGroupBox(QStringLiteral("Reset Numbers"), tab);
-    reset->setObjectName(QStringLiteral("grp_Reset_Numbers"));
+    QGroupBox* reset =
+        namedGroup(QStringLiteral("Reset Numbers"), QStringLiteral("grp_Reset_Numbers"), tab);
     m_invoiceLetter = boundLineEdit(settings, "INVOICE_LETTER", 5, reset);
     m_quoteLetter = boundLineEdit(settings, "QUOTE_LETTER", 5, reset);
     for (QLineEdit* letter : {m_invoiceLetter, m_quoteLetter})
@@ -379,8 +381,7 @@ QWidget* Tfrm_Settings::createMiscellaneousTab()
     auto* resetLayout = new QVBoxLayout(reset);
     resetLayout->addLayout(form);
 
-    auto* display = new QGroupBox(QStringLiteral("Display"), tab);
-    display->setObjectName(QStringLiteral("grp_Display"));
+    QGroupBox* display = namedGroup(QStringLiteral("Display"), QStringLiteral("grp_Display"), tab);
     auto* outsurance = new QCheckBox(QStringLiteral("Outsurance Tab"), display);
     outsurance->setObjectName(QStringLiteral("OUTSURANCE"));
     auto* unitBookIn = new QCheckBox(QStringLiteral("Unit Book In Tab"), display);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "common/message_error.h"
 #include "database/statement.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
 
-#include <stdexcept>
+#include <cstddef>
 
 namespace kestrin::transfer {
 
@@ -15,17 +16,38 @@ namespace kestrin::transfer {
 // "." for decimals, "," for thousands, "R" for the currency, "True" and "False".
 
 // A source value that cannot become a value of its column.
-class ValueError : public std::runtime_error {
+class ValueError : public MessageError {
 public:
-    explicit ValueError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message)
-    {
-    }
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using MessageError::MessageError;
 };
+
+// A file format's name in saved settings (the suffix of its files where it has one) and the
+// file dialog's filter for it.
+template <typename Format> struct FormatNames {
+    Format format;
+    const char* name;
+    const char* filter;
+};
+
+// The row of the format in the table; the first row where it is missing.
+template <typename Format, std::size_t count>
+const FormatNames<Format>& namesOf(const FormatNames<Format> (&table)[count], Format format)
+{
+    for (const FormatNames<Format>& row : table)
+        if (row.format == format)
+            return row;
+    return table[0];
+}
+template <typename Format, std::size_t count>
+QString formatName(const FormatNames<Format> (&table)[count], Format format)
+{
+    return QString::fromLatin1(namesOf(table, format).name);
+}
+template <typename Format, std::size_t count>
+QString formatFilter(const FormatNames<Format> (&table)[count], Format format)
+{
+    return QString::fromLatin1(namesOf(table, format).filter);
+}
 
 // "1 record", "2 records".
 QString recordsText(int count);

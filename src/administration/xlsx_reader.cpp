@@ -272,22 +272,7 @@ SourceTable readXlsx(const QString& path, bool firstRowHoldsNames)
         if (any)
             filled << record;
     }
-    SourceTable table;
-    qsizetype width = 0;
-    for (const QStringList& record : filled)
-        width = qMax(width, record.size());
-    if (firstRowHoldsNames && !filled.isEmpty()) {
-        table.columns = filled.takeFirst();
-        table.firstRowNumber = 2;
-    }
-    for (qsizetype i = table.columns.size(); i < width; ++i)
-        table.columns << numberedColumn(int(i));
-    for (QStringList& record : filled) {
-        while (record.size() < table.columns.size())
-            record << QString();
-        table.rows << record;
-    }
-    return table;
+    return tableOf(filled, firstRowHoldsNames);
 }
 
 } // namespace kestrin::transfer

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "grid/grid_filter.h"
+#include "grid/condition_rows.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -27,15 +26,15 @@ public:
     // The SQL accepted with OK.
     const QString& filterSql() const { return m_sql; }
 
-    int conditionCount() const { return int(m_rows.size()); }
+    int conditionCount() const { return m_rows->count(); }
     void addCondition();
     void removeCondition(int row);
 
     QComboBox* joinBox() const { return m_join; }
-    QComboBox* columnBox(int row) const { return m_rows.at(row).column; }
-    QComboBox* operatorBox(int row) const { return m_rows.at(row).op; }
-    QLineEdit* valueEdit(int row) const { return m_rows.at(row).value; }
-    QToolButton* removeButton(int row) const { return m_rows.at(row).remove; }
+    QComboBox* columnBox(int row) const { return m_rows->at(row).column; }
+    QComboBox* operatorBox(int row) const { return m_rows->at(row).op; }
+    QLineEdit* valueEdit(int row) const { return m_rows->at(row).value; }
+    QToolButton* removeButton(int row) const { return m_rows->at(row).remove; }
     QPushButton* addButton() const { return m_add; }
     QPushButton* okButton() const { return m_ok; }
     // The reason OK was refused; empty otherwise.
@@ -44,23 +43,10 @@ public:
     void accept() override;
 
 private:
-    struct Row {
-        QComboBox* column;
-        QComboBox* op;
-        QLineEdit* value;
-        QToolButton* remove;
-    };
-
-    void addRow(const FilterCondition& condition);
-    void updateValueEdit(const Row& row);
-    void relayRows();
     void showMessage(const QString& text);
 
-    QList<FilterColumn> m_columns;
     QComboBox* m_join;
-    QGridLayout* m_grid;
-    QList<Row> m_rows;
-    QLabel* m_noConditions;
+    ConditionRows* m_rows;
     QPushButton* m_add;
     QPushButton* m_ok;
     QLabel* m_message;

@@ -11,6 +11,7 @@
 #include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/export_all.h"
+#include "shell/filter_actions.h"
 #include "shell/kestrin_application.h"
 #include "shell/query_filter.h"
 
@@ -180,10 +181,7 @@ JobRegisterPanel::JobRegisterPanel(AppContext& context, QWidget* parent)
     layout->addWidget(m_grid, 1);
 
     MessageService& messages = context.messages;
-    connect(act_Filter, &QAction::triggered, this,
-            [this, &messages] { runCommand(messages, [this] { m_grid->editFilter(); }); });
-    connect(act_Reset, &QAction::triggered, this,
-            [this, &messages] { runCommand(messages, [this] { m_grid->clearFilter(); }); });
+    connectFilterActions(act_Filter, act_Reset, m_grid, messages);
     connect(m_grid, &DataGrid::filterChanged, this, [this, &messages](const QString& sql) {
         runCommand(messages, [&] { filterBy(sql); });
     });

@@ -1,6 +1,7 @@
 #include "campaign_window.h"
 
 #include "campaign_criteria.h"
+#include "campaign_mail.h"
 #include "criteria_builder.h"
 
 #include "data/data_access.h"
@@ -231,6 +232,22 @@ bool CampaignWindow::reportProgress(int done, int total, const QList<int>& rows)
     // Lets a click on Cancel through between two sends.
     QCoreApplication::processEvents();
     return !m_progress->wasCanceled();
+}
+
+bool CampaignWindow::messageReady()
+{
+    if (RichEdit_Message->toPlainText().trimmed().isEmpty()) {
+        m_context.messages.warning(tr("Please insert a message"));
+        RichEdit_Message->setFocus();
+        return false;
+    }
+    try {
+        checkOutgoingServer(m_context);
+    } catch (const std::exception&) {
+        m_context.messages.error(kCampaignConnectionError);
+        return false;
+    }
+    return true;
 }
 
 void CampaignWindow::sendToTicked(const SendToAddress& send)

@@ -65,6 +65,9 @@ protected:
     // Runs send for every ticked line from the first to the last, with the progress dialog
     // for longer campaigns, then shows the summary and writes the audit row.
     void sendToTicked(const SendToAddress& send);
+    // True when there is a message to send and the outgoing server answers; otherwise the
+    // user is told why.
+    bool messageReady();
 
     virtual void runSend() = 0;
     // Filter By changed; the message is cleared.

@@ -7,31 +7,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kestrin {
 
 CriteriaBuilder::CriteriaBuilder(QWidget* parent)
-    : QWidget(parent), m_join(new QComboBox(this)), m_grid(new QGridLayout),
-      m_noConditions(new QLabel(tr("No criteria yet: View Clients lists them all."), this)),
+    : QWidget(parent), m_join(new QComboBox(this)),
       m_add(new QPushButton(tr("Add &Condition"), this))
 {
-    auto* joinLine = new QHBoxLayout;
-    auto* joinLabel = new QLabel(tr("&Join the conditions with"), this);
-    joinLabel->setBuddy(m_join);
-    m_join->addItem(filterJoinText(FilterJoin::And), int(FilterJoin::And));
-    m_join->addItem(filterJoinText(FilterJoin::Or), int(FilterJoin::Or));
-    joinLine->addWidget(joinLabel);
-    joinLine->addWidget(m_join);
-    joinLine->addStretch(1);
+    QHBoxLayout* joinLine = newJoinLine(m_join, this);
 
-    m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(4);
-    m_grid->setColumnStretch(0, 3);
-    m_grid->setColumnStretch(1, 2);
-    m_grid->setColumnStretch(2, 3);
-    m_noConditions->setEnabled(false);
+    auto* grid = new QGridLayout;
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(2, 3);
+    auto* noConditions = new QLabel(tr("No criteria yet: View Clients lists them all."), this);
+    m_rows = new ConditionRows(this, grid, noConditions, 0);
 
     m_add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
     m_add->setToolTip(tr("Add a condition on one of the fields"));
@@ -43,130 +36,56 @@ CriteriaBuilder::CriteriaBuilder(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(joinLine);
-    layout->addLayout(m_grid);
-    layout->addWidget(m_noConditions);
+    layout->addLayout(grid);
+    layout->addWidget(noConditions);
     layout->addLayout(addLine);
     layout->addStretch(1);
-    relayRows();
 }
 
 void CriteriaBuilder::setColumns(const QList<FilterColumn>& columns)
 {
-    clear();
-    m_columns = columns;
-    m_add->setEnabled(!m_columns.isEmpty());
+    m_rows->setColumns(columns);
+    m_add->setEnabled(!columns.isEmpty());
 }
 
 void CriteriaBuilder::clear()
 {
-    while (!m_rows.isEmpty())
-        removeCondition(int(m_rows.size()) - 1);
+    m_rows->clear();
 }
 
 void CriteriaBuilder::addCondition(const QString& fieldName)
 {
-    if (m_columns.isEmpty())
+    if (columns().isEmpty())
         return;
-    Row row{new QComboBox(this), new QComboBox(this), new QLineEdit(this), new QToolButton(this)};
-    for (const FilterColumn& column : std::as_const(m_columns))
-        row.field->addItem(column.label, column.fieldName);
-    row.field->setCurrentIndex(
-        std::max(0, row.field->findData(fieldName, Qt::UserRole, Qt::MatchFixedString)));
-    row.field->setMaxVisibleItems(20);
+    const ConditionRows::Row& row = m_rows->add({fieldName, FilterOperator::Equals, {}});
+    row.column->setMaxVisibleItems(20);
     // Long labels must not widen the builder beyond its column.
-    for (QComboBox* box : {row.field, row.op}) {
+    for (QComboBox* box : {row.column, row.op}) {
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(8);
     }
     row.value->setMinimumWidth(row.value->fontMetrics().horizontalAdvance(u'x') * 10);
-    for (FilterOperator op : filterOperators())
-        row.op->addItem(filterOperatorText(op), int(op));
-    row.remove->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    row.remove->setToolTip(tr("Remove this condition"));
-    row.remove->setAutoRaise(true);
-
-    connect(row.field, &QComboBox::currentIndexChanged, this,
-            [this, row] { updateValueEdit(row); });
-    connect(row.op, &QComboBox::currentIndexChanged, this, [this, row] { updateValueEdit(row); });
-    connect(row.remove, &QToolButton::clicked, this, [this, remove = row.remove] {
-        for (int i = 0; i < m_rows.size(); ++i)
-            if (m_rows[i].remove == remove) {
-                removeCondition(i);
-                return;
-            }
-    });
-    m_rows << row;
-    updateValueEdit(row);
-    relayRows();
-    row.field->setFocus();
+    row.column->setFocus();
 }
 
 void CriteriaBuilder::removeCondition(int index)
 {
-    if (index < 0 || index >= m_rows.size())
-        return;
-    const Row row = m_rows.takeAt(index);
-    for (QWidget* widget : QList<QWidget*>{row.field, row.op, row.value, row.remove}) {
-        m_grid->removeWidget(widget);
-        widget->hide();
-        widget->deleteLater();
-    }
-    relayRows();
+    m_rows->remove(index);
 }
 
-void CriteriaBuilder::relayRows()
+FilterJoin CriteriaBuilder::join() const
 {
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const Row& row = m_rows[i];
-        const QList<QWidget*> widgets{row.field, row.op, row.value, row.remove};
-        for (int c = 0; c < widgets.size(); ++c) {
-            m_grid->removeWidget(widgets[c]);
-            m_grid->addWidget(widgets[c], i, c);
-        }
-    }
-    m_noConditions->setVisible(m_rows.isEmpty());
-}
-
-void CriteriaBuilder::updateValueEdit(const Row& row)
-{
-    const auto op = FilterOperator(row.op->currentData().toInt());
-    row.value->setEnabled(filterOperatorTakesValue(op));
-    const int index = row.field->currentIndex();
-    const db::ColumnType type =
-        index >= 0 && index < m_columns.size() ? m_columns[index].type : db::ColumnType::Text;
-    row.value->setPlaceholderText(filterValueHint(op, type));
+    return FilterJoin(m_join->currentData().toInt());
 }
 
 GridFilter CriteriaBuilder::criteria() const
 {
-    GridFilter criteria;
-    criteria.join = FilterJoin(m_join->currentData().toInt());
-    for (const Row& row : m_rows) {
-        const auto op = FilterOperator(row.op->currentData().toInt());
-        criteria.conditions << FilterCondition{row.field->currentData().toString(), op,
-                                               filterOperatorTakesValue(op) ? row.value->text()
-                                                                            : QString()};
-    }
-    return criteria;
+    return m_rows->filter(join());
 }
 
 QString CriteriaBuilder::conditionSql()
 {
-    const GridFilter built = criteria();
-    // Line by line first, so the focus can go to the value at fault.
-    for (int i = 0; i < m_rows.size(); ++i) {
-        const int index = m_rows[i].field->currentIndex();
-        if (index < 0 || index >= m_columns.size())
-            continue;
-        try {
-            kestrin::conditionSql(built.conditions[i], m_columns[index]);
-        } catch (const FilterError&) {
-            m_rows[i].value->setFocus();
-            m_rows[i].value->selectAll();
-            throw;
-        }
-    }
-    return built.toSql(m_columns);
+    return m_rows->sql(join());
 }
 
 } // namespace kestrin

@@ -1,15 +1,12 @@
 #pragma once
 
-#include "grid/grid_filter.h"
+#include "grid/condition_rows.h"
 
 #include <QWidget>
 
 class QComboBox;
-class QGridLayout;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 namespace kestrin {
 
@@ -23,11 +20,11 @@ public:
 
     // Binds the builder to other fields; the conditions are removed.
     void setColumns(const QList<FilterColumn>& columns);
-    const QList<FilterColumn>& columns() const { return m_columns; }
+    const QList<FilterColumn>& columns() const { return m_rows->columns(); }
 
     // The conditions as the widgets stand.
     GridFilter criteria() const;
-    bool hasCriteria() const { return !m_rows.isEmpty(); }
+    bool hasCriteria() const { return m_rows->count() > 0; }
     // "WHERE (...)" or empty; throws FilterError and puts the focus on the value at fault.
     QString conditionSql();
 
@@ -36,29 +33,18 @@ public:
     void removeCondition(int row);
     void clear();
 
-    int conditionCount() const { return int(m_rows.size()); }
+    int conditionCount() const { return m_rows->count(); }
     QComboBox* joinBox() const { return m_join; }
-    QComboBox* fieldBox(int row) const { return m_rows.at(row).field; }
-    QComboBox* operatorBox(int row) const { return m_rows.at(row).op; }
-    QLineEdit* valueEdit(int row) const { return m_rows.at(row).value; }
+    QComboBox* fieldBox(int row) const { return m_rows->at(row).column; }
+    QComboBox* operatorBox(int row) const { return m_rows->at(row).op; }
+    QLineEdit* valueEdit(int row) const { return m_rows->at(row).value; }
     QPushButton* addButton() const { return m_add; }
 
 private:
-    struct Row {
-        QComboBox* field;
-        QComboBox* op;
-        QLineEdit* value;
-        QToolButton* remove;
-    };
+    FilterJoin join() const;
 
-    void updateValueEdit(const Row& row);
-    void relayRows();
-
-    QList<FilterColumn> m_columns;
     QComboBox* m_join;
-    QGridLayout* m_grid;
-    QList<Row> m_rows;
-    QLabel* m_noConditions;
+    ConditionRows* m_rows;
     QPushButton* m_add;
 };
 

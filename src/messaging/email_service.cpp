@@ -28,17 +28,9 @@ bool EmailService::sendMail(const QString& from, const QString& to, const QStrin
 {
     const MailMethod how = method();
     m_lastError.clear();
-    try {
+    return sendTelling(m_context.messages, MailKind::Email, how, showMessages, m_lastError, [&] {
         send(how, MailMessage{from, to, subject, body, splitAttachmentList(attachmentList)});
-    } catch (const std::exception& error) {
-        m_lastError = QString::fromStdString(error.what());
-        if (showMessages)
-            showMailFailure(m_context.messages, MailKind::Email, how, m_lastError);
-        return false;
-    }
-    if (showMessages)
-        showMailSent(m_context.messages, MailKind::Email, how);
-    return true;
+    });
 }
 
 } // namespace kestrin

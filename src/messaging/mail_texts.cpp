@@ -2,6 +2,8 @@
 
 #include "platform/message_service.h"
 
+#include <exception>
+
 namespace kestrin {
 
 namespace {
@@ -42,6 +44,22 @@ void showMailFailure(MessageService& messages, MailKind kind, MailMethod method,
 {
     messages.show(method == MailMethod::Outlook ? MessageKind::Warning : MessageKind::Error,
                   mailFailureText(kind, method, error), MessageButtons::OkHelp, kMailHelpTopic);
+}
+
+bool sendTelling(MessageService& messages, MailKind kind, MailMethod method, bool showMessages,
+                 QString& lastError, const std::function<void()>& send)
+{
+    try {
+        send();
+    } catch (const std::exception& error) {
+        lastError = QString::fromStdString(error.what());
+        if (showMessages)
+            showMailFailure(messages, kind, method, lastError);
+        return false;
+    }
+    if (showMessages)
+        showMailSent(messages, kind, method);
+    return true;
 }
 
 } // namespace kestrin

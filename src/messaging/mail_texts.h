@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kestrin {
 
 class MessageService;
@@ -21,5 +23,10 @@ void showMailSent(MessageService& messages, MailKind kind, MailMethod method);
 // An error box for SMTP, a warning for the workstation's mail system, both with Help.
 void showMailFailure(MessageService& messages, MailKind kind, MailMethod method,
                      const QString& error);
+
+// Runs send, keeping the text of its failure in lastError; when asked, tells the user how it
+// went. True when sent.
+bool sendTelling(MessageService& messages, MailKind kind, MailMethod method, bool showMessages,
+                 QString& lastError, const std::function<void()>& send);
 
 } // namespace kestrin

@@ -79,17 +79,8 @@ void Tfrm_Marketing::runSend()
         Edit_Subject1->setFocus();
         return;
     }
-    if (RichEdit_Message->toPlainText().trimmed().isEmpty()) {
-        m_context.messages.warning(tr("Please insert a message"));
-        RichEdit_Message->setFocus();
+    if (!messageReady())
         return;
-    }
-    try {
-        checkOutgoingServer(m_context);
-    } catch (const std::exception&) {
-        m_context.messages.error(kCampaignConnectionError);
-        return;
-    }
     const QString subject = Edit_Subject1->text();
     const QString attachments = Memo_Attachments1->toPlainText();
     const QString body = RichEdit_Message->toPlainText();

@@ -37,18 +37,9 @@ void Tfrm_SMS_Marketing::updateCounter()
 
 void Tfrm_SMS_Marketing::runSend()
 {
+    if (!messageReady())
+        return;
     const QString message = RichEdit_Message->toPlainText();
-    if (message.trimmed().isEmpty()) {
-        m_context.messages.warning(tr("Please insert a message"));
-        RichEdit_Message->setFocus();
-        return;
-    }
-    try {
-        checkOutgoingServer(m_context);
-    } catch (const std::exception&) {
-        m_context.messages.error(kCampaignConnectionError);
-        return;
-    }
     sendToTicked([this, &message](const QString& digits) {
         return sendCampaignSms(m_context, digits, message);
     });

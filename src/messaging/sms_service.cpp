@@ -42,7 +42,7 @@ bool SmsService::sendSms(const QString& cellNumber, const QString& message, bool
     }
     EmailService mail(m_context, m_connectTimeoutMs);
     const MailMethod method = mail.method();
-    try {
+    return sendTelling(m_context.messages, MailKind::Sms, method, showMessages, m_lastError, [&] {
         const QString digits = digitsOnly(cellNumber);
         if (digits.isEmpty())
             throw MailError(QStringLiteral("There is no cell number to send to"));
@@ -61,15 +61,7 @@ bool SmsService::sendSms(const QString& cellNumber, const QString& message, bool
                 MailMessage{user, recipient, smsSubject(user, password), wrapSmsText(part), {}});
             ++m_partsSent;
         }
-    } catch (const std::exception& error) {
-        m_lastError = QString::fromStdString(error.what());
-        if (showMessages)
-            showMailFailure(m_context.messages, MailKind::Sms, method, m_lastError);
-        return false;
-    }
-    if (showMessages)
-        showMailSent(m_context.messages, MailKind::Sms, method);
-    return true;
+    });
 }
 
 } // namespace kestrin

@@ -16,7 +16,10 @@ public:
     virtual MessageAnswer show(MessageKind kind, const QString& text, MessageButtons buttons,
                                int helpContext = 0) = 0;
 
-    void information(const QString& text) { show(MessageKind::Information, text, MessageButtons::Ok); }
+    void information(const QString& text)
+    {
+        show(MessageKind::Information, text, MessageButtons::Ok);
+    }
     void warning(const QString& text) { show(MessageKind::Warning, text, MessageButtons::Ok); }
     void error(const QString& text) { show(MessageKind::Error, text, MessageButtons::Ok); }
     // Yes and No with a question icon; true for Yes.

@@ -5,8 +5,8 @@
 
 namespace kestrin {
 
-MessageAnswer QtMessageService::show(MessageKind kind, const QString& text,
-                                     MessageButtons buttons, int helpContext)
+MessageAnswer QtMessageService::show(MessageKind kind, const QString& text, MessageButtons buttons,
+                                     int helpContext)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QApplication::applicationDisplayName().isEmpty()

@@ -4,6 +4,15 @@
 
 namespace kestrin {
 
+void showAction(QAbstractButton* button, const QAction* action, const QString& text)
+{
+    button->setText(text);
+    button->setIcon(action->icon());
+    button->setToolTip(action->toolTip());
+    button->setStatusTip(action->statusTip());
+    button->setEnabled(action->isEnabled());
+}
+
 ActionButton::ActionButton(QAction* action, QWidget* parent) : QPushButton(parent), m_action(action)
 {
     connect(this, &QPushButton::clicked, action, &QAction::trigger);
@@ -13,11 +22,7 @@ ActionButton::ActionButton(QAction* action, QWidget* parent) : QPushButton(paren
 
 void ActionButton::follow()
 {
-    setText(m_action->text());
-    setIcon(m_action->icon());
-    setToolTip(m_action->toolTip());
-    setStatusTip(m_action->statusTip());
-    setEnabled(m_action->isEnabled());
+    showAction(this, m_action, m_action->text());
 }
 
 } // namespace kestrin

@@ -7,6 +7,8 @@
 #include "platform/window_action.h"
 #include "shell_resources.h"
 
+#include "platform/window_action.h"
+
 #include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -57,9 +59,6 @@ void Tfrm_DB_Setup::createActions()
                         QStringLiteral("Cancel changes"),
                         themeIcon(QStringLiteral("dialog-cancel"), QStyle::SP_DialogCancelButton));
     connect(act_Cancel, &QAction::triggered, this, &QDialog::reject);
-
-    for (QAction* action : {act_Path, act_OK, act_Cancel})
-        action->setStatusTip(action->toolTip());
 }
 
 void Tfrm_DB_Setup::createWidgets()

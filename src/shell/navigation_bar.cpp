@@ -1,5 +1,7 @@
 #include "navigation_bar.h"
 
+#include "action_button.h"
+
 #include <QAction>
 #include <QPainter>
 #include <QScrollBar>
@@ -32,11 +34,7 @@ NavigationEntry::NavigationEntry(QAction* action, QWidget* parent)
 
 void NavigationEntry::follow()
 {
-    setText(m_action->iconText());
-    setIcon(m_action->icon());
-    setStatusTip(m_action->statusTip());
-    setToolTip(m_action->toolTip());
-    setEnabled(m_action->isEnabled());
+    showAction(this, m_action, m_action->iconText());
     setHidden(!m_action->isVisible());
     updateGeometry();
     update();

@@ -111,6 +111,18 @@ QueryDef& addSettingsQuery(Template& report, bool qualifiedNames)
     return report.addQuery(u"qry_Settings"_s).lines(lines);
 }
 
+Template quoteDocument(const QString& name, const QString& caption, const QString& mainDataset,
+                       JobReportColumns columns)
+{
+    Template t(name, caption);
+    t.title = u"Quote"_s;
+    t.mainDataset = mainDataset;
+    t.zoom = InitialZoom::FitWidth;
+    addSettingsQuery(t);
+    addJobReportQuery(t, columns);
+    return t;
+}
+
 QueryDef& addJobReportQuery(Template& report, JobReportColumns columns)
 {
     const bool outsurance = columns == JobReportColumns::Outsurance;

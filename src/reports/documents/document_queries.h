@@ -14,6 +14,10 @@ QueryDef& addSettingsQuery(Template& report, bool qualified = false);
 enum class JobReportColumns { Quote, Outsurance };
 QueryDef& addJobReportQuery(Template& report, JobReportColumns columns);
 
+// A quote over the job report's query and the settings, fitting the page's width.
+Template quoteDocument(const QString& name, const QString& caption, const QString& mainDataset,
+                       JobReportColumns columns);
+
 // The job's lines under the column names the insurer's own documents print.
 QueryDef& addJobLinesQuery(Template& report);
 

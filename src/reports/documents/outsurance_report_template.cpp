@@ -9,12 +9,8 @@ using namespace Qt::StringLiterals;
 
 Template outsuranceReportTemplate()
 {
-    Template t(u"Tfrm_rep_Outsurance_Report"_s, u"Outsurance Report"_s);
-    t.title = u"Quote"_s;
-    t.mainDataset = u"qry_Job_Card_Inventory"_s;
-    t.zoom = InitialZoom::FitWidth;
-    addSettingsQuery(t);
-    addJobReportQuery(t, JobReportColumns::Outsurance);
+    Template t = quoteDocument(u"Tfrm_rep_Outsurance_Report"_s, u"Outsurance Report"_s,
+                               u"qry_Job_Card_Inventory"_s, JobReportColumns::Outsurance);
     addJobLinesQuery(t);
     const QString job = u"qry_Job_Card_Report."_s;
 

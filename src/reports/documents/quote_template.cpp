@@ -9,12 +9,8 @@ using namespace Qt::StringLiterals;
 
 Template quoteTemplate()
 {
-    Template t(u"Tfrm_rep_Quote"_s, u"Quote"_s);
-    t.title = u"Quote"_s;
-    t.mainDataset = u"DataAccess.dt_Job_Card_Inventory"_s;
-    t.zoom = InitialZoom::FitWidth;
-    addSettingsQuery(t);
-    addJobReportQuery(t, JobReportColumns::Quote);
+    Template t = quoteDocument(u"Tfrm_rep_Quote"_s, u"Quote"_s,
+                               u"DataAccess.dt_Job_Card_Inventory"_s, JobReportColumns::Quote);
     const QString job = u"qry_Job_Card_Report."_s;
 
     t.page.defaultFont.pointSize = 12; // the title band's body text

@@ -163,7 +163,7 @@ QString documentHtml(const Document& document)
 void writeHtml(const Document& document, const QString& path)
 {
     const QByteArray bytes = documentHtml(document).toUtf8();
-    writeFileAtomically(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    writeBytesAtomically(path, bytes);
 }
 
 } // namespace kestrin::reports

@@ -48,4 +48,9 @@ void writeFileAtomically(const QString& path, const std::function<bool(QIODevice
         throwCannotWrite(path, file.errorString());
 }
 
+void writeBytesAtomically(const QString& path, const QByteArray& bytes)
+{
+    writeFileAtomically(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+}
+
 } // namespace kestrin::reports

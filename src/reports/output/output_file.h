@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -13,6 +14,9 @@ namespace kestrin::reports {
 // OutputError "Cannot write <path>: <reason>" and leaves the target as it was.
 // The writer reports its own failure by throwing or by returning false.
 void writeFileAtomically(const QString& path, const std::function<bool(QIODevice&)>& writer);
+
+// Writes the bytes as the whole file, all or nothing.
+void writeBytesAtomically(const QString& path, const QByteArray& bytes);
 
 [[noreturn]] void throwCannotWrite(const QString& path, const QString& reason);
 

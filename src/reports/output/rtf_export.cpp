@@ -133,7 +133,7 @@ void writeRtf(const Document& document, const QString& path)
 {
     // Everything outside 7-bit ASCII was escaped, so Latin-1 writes the text unchanged.
     const QByteArray bytes = documentRtf(document).toLatin1();
-    writeFileAtomically(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    writeBytesAtomically(path, bytes);
 }
 
 } // namespace kestrin::reports

@@ -129,7 +129,7 @@ void writeXlsx(const Document& document, const QString& path)
     if (!workbook.open(QIODevice::ReadOnly))
         throwCannotWrite(path, workbook.errorString());
     const QByteArray bytes = workbook.readAll();
-    writeFileAtomically(path, [&](QIODevice& file) { return file.write(bytes) == bytes.size(); });
+    writeBytesAtomically(path, bytes);
 }
 
 } // namespace kestrin::reports
