@@ -87,7 +87,7 @@ load_after="$(cut -d' ' -f1-3 /proc/loadavg)"
     echo
     echo "Run $started on $(nproc) processors, a firm of $jobs jobs ($firm)."
     echo
-    echo "| figure | goal | measured (wall) | processor | goal |"
+    echo "| figure | goal | measured (wall) | processor | met |"
     echo "|---|---|---|---|---|"
     cat "$rows"
     echo

@@ -122,7 +122,8 @@ int main(int argc, char** argv)
         out.flush();
         const double ratio = whole / std::max(fetch, 0.001);
         bench::tableRow(
-            out, reports::reportChoices().at(index).caption + u" against its fetch"_s, u"<= 3 x"_s,
+            out, reports::reportChoices().at(index).caption.trimmed() + u" against its fetch"_s,
+            u"<= 3 x"_s,
             u"%1 x (%2; fetch %3)"_s.arg(QString::number(ratio, 'f', 1), bench::seconds(whole),
                                          bench::seconds(fetch)),
             bench::seconds((bench::processorMs() - processorBefore) / runs), ratio <= 3);
