@@ -3,6 +3,7 @@
 // edited.
 
 #include "job_test_support.h"
+#include "support/sql.h"
 #include "support/test_main.h"
 
 #include "jobs/job_card_window.h"
@@ -73,10 +74,11 @@ private slots:
         QFETCH(QString, company);
         QFETCH(QString, shown);
         AppFixture app;
-        run(app, QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, COMPANY, CITY) "
+        test::sql(app).execute(QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, NAME, SURNAME, COMPANY, CITY) "
                                 "VALUES (1, %1, %2, %3, 'George')")
                      .arg(sqlText(name), sqlText(surname), sqlText(company)));
-        run(app, "INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (2, 'Botha')");
+        test::sql(app).execute(
+            QStringLiteral("INSERT INTO TBL_CLIENT (CLIENT_ID, SURNAME) VALUES (2, 'Botha')"));
         addJob(app, 5, "Job Card", "5");
         app.data.commit();
         app.data.qry_Job_Card->refresh();
