@@ -160,6 +160,11 @@ private slots:
                                         << "position 3: unexpected '$'";
         QTest::newRow("division is not in the set") << "4 / 2"
                                                     << "unexpected '/'";
+        QTest::newRow("brackets nested too deeply")
+            << QString(3000, u'(') + u'1' + QString(3000, u')')
+            << "position 201: the expression is nested too deeply";
+        QTest::newRow("signs nested too deeply") << QString(3000, u'-') + u'1'
+                                                 << "position 201: the expression is nested too deeply";
     }
     void refusesBadSyntaxWithItsPosition()
     {

@@ -184,6 +184,18 @@ private:
 
     NodePtr unary()
     {
+        // Every nesting (brackets, signs, a function's arguments) passes through here; a
+        // bound keeps a pathological expression from exhausting the stack.
+        if (m_depth >= maxDepth)
+            fail(QStringLiteral("the expression is nested too deeply"));
+        ++m_depth;
+        NodePtr node = signedPrimary();
+        --m_depth;
+        return node;
+    }
+
+    NodePtr signedPrimary()
+    {
         if (isSymbol("-")) {
             advance();
             return make(Node::Kind::Negate, {unary()});
@@ -277,10 +289,13 @@ private:
         return node;
     }
 
+    static constexpr int maxDepth = 200;
+
     QString m_text;
     qsizetype m_pos = 0;
     Token m_token;
     bool m_inAggregate = false;
+    int m_depth = 0;
 };
 
 // A number from a value, for arithmetic: numbers as they are, text when it reads as one.
