@@ -19,7 +19,6 @@
 #include "grid/editable_grid.h"
 #include "platform/icons.h"
 #include "platform/message_service.h"
-#include "platform/record_commands.h"
 #include "platform/window_action.h"
 #include "shell/app_context.h"
 #include "shell/kestrin_application.h"

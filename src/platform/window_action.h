@@ -24,6 +24,12 @@ enum class RecordCommand { New, Edit, Delete, Save, Cancel };
 QAction* addRecordCommand(QWidget* owner, RecordCommand command,
                           const std::optional<QString>& hint = std::nullopt);
 
+// Browse mode offers New, Edit and Delete; edit mode offers Save and Cancel. The commands
+// themselves follow the mode, not only their buttons: a shortcut of a disabled command
+// (Ctrl+N while a record is edited) does nothing.
+void setRecordCommandsMode(bool editing, QAction* newRecord, QAction* edit, QAction* remove,
+                           QAction* save, QAction* cancel);
+
 // A command's hint, on hover and in the status line, where a window words it its own way.
 void setCommandHint(QAction* action, const QString& hint);
 
