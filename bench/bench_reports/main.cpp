@@ -5,6 +5,7 @@
 //   kestrin-bench-reports                          data kept in build/bench-data
 //   kestrin-bench-reports --jobs 20000 --runs 1    a smaller, quicker run
 //   kestrin-bench-reports --firm /tmp/firm.fdb     a firm made elsewhere, as it is
+//   kestrin-bench-reports --only 8                 one report (its number in the choices)
 //
 // Goal: a report within 3 times its fetch.
 
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     const QString dataDir =
         option(u"--data-dir"_s, QDir::cleanPath(app.applicationDirPath() + u"/../bench-data"_s));
 
+    const int only = option(u"--only"_s, u"-1"_s).toInt();
     const QString given = option(u"--firm"_s, QString());
     const bench::BenchDatabase firm = given.isEmpty()
                                           ? bench::prepareFirmDatabase(dataDir, jobs, 1, err)
@@ -91,6 +93,8 @@ int main(int argc, char** argv)
     out << "Management reports over " << firm.jobs << " jobs, median of " << runs << " runs\n";
     out << "report                    rows  pages  fetch ms  report+PDF ms  ratio  peak MB\n";
     for (int index = 0; index < reports::managementReportCount; ++index) {
+        if (only >= 0 && index != only)
+            continue;
         reports::ReportRequest request;
         request.report = index;
         const double fetch = medianMs(runs, [&] {
