@@ -15,7 +15,6 @@
 
 #include "data/data_access.h"
 #include "reports/management/management_templates.h"
-#include "reports/output/pdf_writer.h"
 #include "reports/report_database_data.h"
 #include "reports/report_runner.h"
 
@@ -103,17 +102,18 @@ int main(int argc, char** argv)
         });
         int rows = 0;
         int pages = 0;
+        {
+            reports::DatabaseReportData fetched(data);
+            const reports::Template report = reports::boundReport(request);
+            fetched.openTemplate(report);
+            rows = fetched.rowCount(report.mainDataset);
+        }
         const double processorBefore = bench::processorMs();
+        // As the command-line tool writes a report: the PDF painted while the layout goes on.
         const double whole = medianMs(runs, [&] {
-            const reports::Document document = reports::runReport(data, request);
-            reports::writePdf(document, folder.filePath(u"report-%1.pdf"_s.arg(index)));
-            pages = int(document.pages.size());
-            QSet<int> detail;
-            for (const reports::Page& page : document.pages)
-                for (const reports::DrawItem& item : page.items)
-                    if (item.band == u"Detail"_s)
-                        detail.insert(item.row);
-            rows = int(detail.size());
+            pages = reports::writeReportPdf(data, request,
+                                            folder.filePath(u"report-%1.pdf"_s.arg(index)))
+                        .pages;
         });
         out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(reports::reportChoices().at(index).caption, -24)

@@ -3,6 +3,7 @@
 #include "reports/engine/layout.h"
 #include "reports/management/management_parts.h"
 #include "reports/management/management_templates.h"
+#include "reports/output/pdf_page_stream.h"
 #include "reports/report_database_data.h"
 #include "reports/report_summary.h"
 
@@ -167,6 +168,21 @@ Document runReport(DataAccess& data, const ReportRequest& request,
     DatabaseReportData rows(data);
     rows.openTemplate(report);
     return layoutReport(report, rows, FontMeasurer());
+}
+
+WrittenReport writeReportPdf(DataAccess& data, const ReportRequest& request, const QString& path)
+{
+    setReportSummaryFlag(request.summary ? u"Yes"_s : u"No"_s);
+    const Template report = boundReport(request);
+    DatabaseReportData rows(data);
+    rows.openTemplate(report);
+    PdfPageStream pdf(path);
+    LayoutOptions options;
+    options.pageDone = [&pdf](const Document& header, Page page) {
+        pdf.add(header, std::move(page));
+    };
+    const Document header = layoutReport(report, rows, FontMeasurer(), options);
+    return {header.title, pdf.finish(header)};
 }
 
 } // namespace kestrin::reports

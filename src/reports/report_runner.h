@@ -61,4 +61,13 @@ Template boundReport(const ReportRequest& request, const std::function<void()>& 
 Document runReport(DataAccess& data, const ReportRequest& request,
                    const std::function<void()>& spliceFailed = {});
 
+// Reads and lays out the report and writes it as PDF while the layout goes on, without
+// holding the whole document: what the command-line tool does for a month's report.
+// Errors as runReport's, and the PDF writer's OutputError; no file is left on failure.
+struct WrittenReport {
+    QString title;
+    int pages = 0;
+};
+WrittenReport writeReportPdf(DataAccess& data, const ReportRequest& request, const QString& path);
+
 } // namespace kestrin::reports

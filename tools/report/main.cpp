@@ -12,8 +12,10 @@
 #include "data/data_access.h"
 #include "data/workstation_settings.h"
 #include "database/database_error.h"
+#include "reports/output/export_filters.h"
 #include "reports/output/output_error.h"
 #include "reports/report_command_line.h"
+#include "reports/report_runner.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -49,10 +51,16 @@ int main(int argc, char** argv)
 
     int result = 1;
     try {
-        const reports::Document document = reports::runReport(data, command.request);
-        reports::exportDocument(document, command.format, command.out);
-        out << "Wrote " << command.out << " (" << document.title << ", " << document.pages.size()
-            << (document.pages.size() == 1 ? " page" : " pages") << ")\n";
+        reports::WrittenReport written;
+        if (command.format == reports::ExportFormat::Pdf) {
+            written = reports::writeReportPdf(data, command.request, command.out);
+        } else {
+            const reports::Document document = reports::runReport(data, command.request);
+            reports::exportDocument(document, command.format, command.out);
+            written = {document.title, int(document.pages.size())};
+        }
+        out << "Wrote " << command.out << " (" << written.title << ", " << written.pages
+            << (written.pages == 1 ? " page" : " pages") << ")\n";
         result = 0;
     } catch (const reports::OutputError& e) {
         err << e.message() << "\n";

@@ -15,11 +15,16 @@ QFont toFont(const FontSpec& wanted)
     font.setBold(wanted.bold);
     font.setItalic(wanted.italic);
     font.setUnderline(wanted.underline);
+    // Business text in Latin letters needs no OpenType shaping (kerning still comes from the
+    // font's own table, and scripts that need shaping still get it); skipping it halves the
+    // cost of measuring and painting the hundreds of thousands of items of a long report.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
 struct CompiledItem {
     const Item* item = nullptr;
+    QFont font; // built once: every copy on the pages then shares it
     Expression expression;
     Aggregates totals;
 };
@@ -99,6 +104,7 @@ void LayoutPass::compile()
         for (const Item& item : band.items) {
             CompiledItem& c = compiled.items.emplace_back();
             c.item = &item;
+            c.font = toFont(item.font);
             if (item.kind != ItemKind::Expression)
                 continue;
             try {
@@ -285,7 +291,10 @@ void LayoutPass::finishPage(bool last)
         }
     }
     m_row = row;
-    m_document.pages.append(m_page);
+    if (m_options.pageDone)
+        m_options.pageDone(m_document, std::move(m_page));
+    else
+        m_document.pages.append(m_page);
     m_page = Page();
 }
 
@@ -398,7 +407,7 @@ std::optional<DrawItem> LayoutPass::renderItem(CompiledItem& compiled, const Ban
     const Item& item = *compiled.item;
     DrawItem drawn;
     drawn.rect = item.rect;
-    drawn.font = toFont(item.font);
+    drawn.font = compiled.font;
     drawn.colour = item.font.colour;
     drawn.alignment = item.alignment | Qt::AlignTop;
     drawn.wordWrap = item.wordWrap;

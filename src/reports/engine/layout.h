@@ -8,10 +8,15 @@
 #include <QDateTime>
 #include <QList>
 
+#include <functional>
+
 namespace kestrin::reports {
 
 struct LayoutOptions {
     QDateTime now = QDateTime::currentDateTime(); // what the date-time system items print
+    // When set, each finished page goes here instead of into the returned document, whose
+    // pages then stay empty; the header gives the title and paper.
+    std::function<void(const Document& header, Page page)> pageDone;
 };
 
 // Lays a template out over its data into pages of placed items. No painting: a pure pass

@@ -5,11 +5,17 @@ namespace kestrin::reports {
 void MemoryReportData::addDataset(const QString& dataset, const QStringList& fields,
                                   const QList<Row>& rows)
 {
-    Table table;
+    auto table = std::make_unique<Table>();
     for (const QString& field : fields)
-        table.fields.append(field.toUpper());
-    table.rows = rows;
-    m_tables.insert(dataset.toUpper(), table);
+        table->fields.append(field.toUpper());
+    table->rows = rows;
+    const QString name = dataset.toUpper();
+    if (Table* existing = m_byName.value(name)) {
+        *existing = std::move(*table); // a dataset added again replaces the old rows
+        return;
+    }
+    m_byName.insert(name, table.get());
+    m_tables.push_back(std::move(table));
 }
 
 void MemoryReportData::addCalculatedField(const QString& dataset, const CalculatedField& field)
@@ -25,39 +31,58 @@ void MemoryReportData::linkDataset(const QString& detail, const QString& master,
         table->master = master.toUpper();
         table->masterField = masterField.toUpper();
         table->detailField = detailField.toUpper();
+        table->visibleKnown = false;
     }
 }
 
 const MemoryReportData::Table* MemoryReportData::find(const QString& dataset) const
 {
-    auto it = m_tables.constFind(dataset.toUpper());
-    return it == m_tables.constEnd() ? nullptr : &it.value();
+    return const_cast<MemoryReportData*>(this)->find(dataset);
 }
 
 MemoryReportData::Table* MemoryReportData::find(const QString& dataset)
 {
-    auto it = m_tables.find(dataset.toUpper());
-    return it == m_tables.end() ? nullptr : &it.value();
+    if (auto known = m_bySpelling.constFind(dataset); known != m_bySpelling.constEnd())
+        return known.value();
+    Table* table = m_byName.value(dataset.toUpper());
+    if (table)
+        m_bySpelling.insert(dataset, table); // unknown names are not remembered: few and rare
+    return table;
 }
 
-QList<int> MemoryReportData::visibleRows(const Table& table) const
+int MemoryReportData::column(const Table& table, const QString& field) const
 {
-    QList<int> rows;
+    if (auto known = table.columnBySpelling.constFind(field);
+        known != table.columnBySpelling.constEnd())
+        return known.value();
+    const int index = int(table.fields.indexOf(field.toUpper()));
+    table.columnBySpelling.insert(field, index);
+    return index;
+}
+
+const QList<int>& MemoryReportData::visibleRows(const Table& table) const
+{
     const QVariant key =
         table.master.isEmpty() ? QVariant() : value(table.master, table.masterField);
+    if (table.visibleKnown && key.isNull() == table.visibleKey.isNull() && key == table.visibleKey)
+        return table.visible;
+    table.visible.clear();
+    const int keyColumn = table.master.isEmpty() ? -1 : column(table, table.detailField);
     for (int i = 0; i < table.rows.size(); ++i) {
         if (table.master.isEmpty() ||
-            (!key.isNull() && rawValue(table, i, table.detailField) == key))
-            rows.append(i);
+            (!key.isNull() && keyColumn >= 0 && table.rows[i].value(keyColumn) == key))
+            table.visible.append(i);
     }
-    return rows;
+    table.visibleKey = key;
+    table.visibleKnown = true;
+    return table.visible;
 }
 
 QVariant MemoryReportData::rawValue(const Table& table, int row, const QString& field) const
 {
-    const qsizetype column = table.fields.indexOf(field.toUpper());
-    if (column >= 0 && row >= 0 && row < table.rows.size())
-        return table.rows[row].value(column);
+    const int index = column(table, field);
+    if (index >= 0 && row >= 0 && row < table.rows.size())
+        return table.rows[row].value(index);
     return {};
 }
 
@@ -93,7 +118,7 @@ int MemoryReportData::currentRow(const QString& dataset) const
         return -1;
     if (table->master.isEmpty())
         return table->position < table->rows.size() ? table->position : -1;
-    const QList<int> rows = visibleRows(*table);
+    const QList<int>& rows = visibleRows(*table);
     return table->position < rows.size() ? rows[table->position] : -1;
 }
 

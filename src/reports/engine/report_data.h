@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+#include <vector>
+
 namespace kestrin::reports {
 
 // The rows a layout reads: a cursor per dataset, named as the template names them
@@ -56,13 +59,24 @@ private:
         QList<CalculatedField> calculated;
         QString master, masterField, detailField; // upper case, empty when not linked
         int position = 0;                         // index into visibleRows()
+        // A layout asks for the same few names hundreds of thousands of times, spelled as
+        // its template spells them: each spelling is folded to a column once.
+        mutable QHash<QString, int> columnBySpelling;
+        // A linked dataset's rows for the master value they were last worked out for.
+        mutable QVariant visibleKey;
+        mutable QList<int> visible;
+        mutable bool visibleKnown = false;
     };
-    QList<int> visibleRows(const Table& table) const;
+    const QList<int>& visibleRows(const Table& table) const;
+    int column(const Table& table, const QString& field) const;
     QVariant rawValue(const Table& table, int row, const QString& field) const;
     const Table* find(const QString& dataset) const;
     Table* find(const QString& dataset);
 
-    QHash<QString, Table> m_tables; // key: upper-case dataset name
+    // Tables by upper-case name; held by pointer so a spelling can point at one.
+    std::vector<std::unique_ptr<Table>> m_tables;
+    QHash<QString, Table*> m_byName;
+    mutable QHash<QString, Table*> m_bySpelling;
 };
 
 } // namespace kestrin::reports

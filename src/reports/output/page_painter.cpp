@@ -38,9 +38,28 @@ QPaintDevice* richTextLayoutDevice()
     return &device;
 }
 
-void paintText(QPainter& painter, const DrawItem& item)
+// Setting a font makes the painter look its glyphs up afresh; most items of a page share
+// a handful of fonts, so the painter keeps the last one while it stays the same.
+class FontInUse {
+public:
+    void apply(QPainter& painter, const QFont& font)
+    {
+        if (m_set && font == m_source)
+            return;
+        painter.setFont(fontForDevice(font, *painter.device()));
+        m_source = font;
+        m_set = true;
+    }
+    void forget() { m_set = false; }
+
+private:
+    QFont m_source;
+    bool m_set = false;
+};
+
+void paintText(QPainter& painter, const DrawItem& item, FontInUse& fontInUse)
 {
-    painter.setFont(fontForDevice(item.font, *painter.device()));
+    fontInUse.apply(painter, item.font);
     painter.setPen(item.colour);
     int flags = int(item.alignment);
     if (item.wordWrap)
@@ -48,12 +67,22 @@ void paintText(QPainter& painter, const DrawItem& item)
     painter.drawText(item.rect, flags, item.text);
 }
 
+// A font of its own, sharing nothing with the item's: the text document looks its glyphs up
+// in the font's shared cache, and a PDF may be painted on another thread while the layout
+// still measures with the item's font.
+QFont unsharedFont(const QFont& font)
+{
+    QFont copy;
+    copy.fromString(font.toString());
+    return copy;
+}
+
 void paintRichText(QPainter& painter, const DrawItem& item)
 {
     QTextDocument text;
     text.documentLayout()->setPaintDevice(richTextLayoutDevice());
     text.setDocumentMargin(0);
-    text.setDefaultFont(item.font);
+    text.setDefaultFont(unsharedFont(item.font));
     text.setHtml(item.text);
     text.setTextWidth(item.rect.width());
     painter.save();
@@ -94,6 +123,7 @@ void paintPage(QPainter& painter, const Page& page, qreal scale)
     painter.save();
     painter.scale(scale, scale);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    FontInUse fontInUse;
     for (const DrawItem& item : page.items) {
         switch (item.kind) {
         case DrawKind::Fill:
@@ -113,9 +143,10 @@ void paintPage(QPainter& painter, const Page& page, qreal scale)
             break;
         case DrawKind::RichText:
             paintRichText(painter, item);
+            fontInUse.forget(); // drawn through its own document, which sets fonts as it goes
             break;
         case DrawKind::Text:
-            paintText(painter, item);
+            paintText(painter, item, fontInUse);
             break;
         }
     }

@@ -29,12 +29,25 @@ QPageLayout pageLayoutFor(const Document& document)
                        QMarginsF());
 }
 
+qreal pdfPageScale(const QPaintDevice& device)
+{
+    return device.logicalDpiX() / pagePixelsPerInch;
+}
+
+void setUpPdfWriter(QPdfWriter& writer, const Document& document)
+{
+    writer.setResolution(pdfResolution);
+    writer.setPageLayout(pageLayoutFor(document));
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Kestrin"));
+}
+
 bool paintDocument(QPagedPaintDevice& device, const Document& document)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    const qreal scale = device.logicalDpiX() / pagePixelsPerInch;
+    const qreal scale = pdfPageScale(device);
     for (qsizetype i = 0; i < document.pages.size(); ++i) {
         if (i > 0 && !device.newPage())
             return false;
@@ -47,10 +60,7 @@ void writePdf(const Document& document, const QString& path)
 {
     writeFileAtomically(path, [&](QIODevice& file) {
         QPdfWriter writer(&file);
-        writer.setResolution(pdfResolution);
-        writer.setPageLayout(pageLayoutFor(document));
-        writer.setTitle(document.title);
-        writer.setCreator(QStringLiteral("Kestrin"));
+        setUpPdfWriter(writer, document);
         return paintDocument(writer, document);
     });
 }
