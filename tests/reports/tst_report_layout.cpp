@@ -306,6 +306,34 @@ private slots:
         }
     }
 
+    // Names are remembered as first spelled; another spelling, a dataset given again or a
+    // detail whose master moves must still read the right rows.
+    void rowsAreFoundHoweverTheNamesAreSpelled()
+    {
+        MemoryReportData data;
+        data.addDataset("qry_Job", {"JOB_ID", "JOB"}, {{1, "J1"}, {2, "J2"}});
+        data.addDataset("qry_Line", {"JOB_ID", "DESCRIPTION"}, {{2, "Tap"}, {2, "Pipe"}});
+        data.linkDataset("qry_Line", "qry_Job", "JOB_ID", "JOB_ID");
+        QString spelled = QStringLiteral("qry_Job");
+        for (const QString& dataset :
+             {spelled, QStringLiteral("QRY_JOB"), QStringLiteral("Qry_job")})
+            for (const QString& field : {QStringLiteral("JOB"), QStringLiteral("job")})
+                QCOMPARE(data.value(dataset, field).toString(), QStringLiteral("J1"));
+        spelled[0] = u'Q'; // the same buffer changed in place is another name
+        QCOMPARE(data.value(spelled, "JOB").toString(), QStringLiteral("J1"));
+        QVERIFY(data.value("qry_Job", "NOTHING").isNull());
+        QVERIFY(data.value("qry_Nothing", "JOB").isNull());
+        QCOMPARE(data.rowCount("qry_Line"), 0);
+        data.next("qry_Job");
+        QCOMPARE(data.rowCount("QRY_LINE"), 2);
+        QCOMPARE(data.value("qry_line", "description").toString(), QStringLiteral("Tap"));
+        data.first("qry_Job");
+        QCOMPARE(data.rowCount("qry_Line"), 0);
+        data.addDataset("QRY_JOB", {"JOB_ID", "JOB"}, {{7, "J7"}});
+        QCOMPARE(data.value("qry_Job", "JOB").toString(), QStringLiteral("J7"));
+        QCOMPARE(data.rowCount("qry_Job"), 1);
+    }
+
     void subDetailsPrintTheirRowsForEachMasterRow_data()
     {
         QTest::addColumn<bool>("withMainDataset");

@@ -42,8 +42,8 @@ const MemoryReportData::Table* MemoryReportData::find(const QString& dataset) co
 
 MemoryReportData::Table* MemoryReportData::find(const QString& dataset)
 {
-    if (auto known = m_bySpelling.constFind(dataset); known != m_bySpelling.constEnd())
-        return known.value();
+    if (Table* const* known = m_bySpelling.find(dataset))
+        return *known;
     Table* table = m_byName.value(dataset.toUpper());
     if (table)
         m_bySpelling.insert(dataset, table); // unknown names are not remembered: few and rare
@@ -52,9 +52,8 @@ MemoryReportData::Table* MemoryReportData::find(const QString& dataset)
 
 int MemoryReportData::column(const Table& table, const QString& field) const
 {
-    if (auto known = table.columnBySpelling.constFind(field);
-        known != table.columnBySpelling.constEnd())
-        return known.value();
+    if (const int* known = table.columnBySpelling.find(field))
+        return *known;
     const int index = int(table.fields.indexOf(field.toUpper()));
     table.columnBySpelling.insert(field, index);
     return index;

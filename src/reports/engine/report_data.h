@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace kestrin::reports {
@@ -31,6 +32,37 @@ public:
     virtual QVariant value(const QString& dataset, const QString& field) const = 0;
     // The current row number of a dataset (0-based), -1 when it has none.
     virtual int currentRow(const QString& dataset) const = 0;
+};
+
+// Remembers what a name spelled a certain way stands for. A layout passes the same few
+// strings, from its template, hundreds of thousands of times: each is first looked for by
+// its very buffer (the memo holds a copy, so no other text can take that buffer's place),
+// then by its letters.
+template <typename T> class SpellingMemo {
+public:
+    const T* find(const QString& spelling) const
+    {
+        for (const auto& [known, value] : m_recent)
+            if (known.constData() == spelling.constData() && known.size() == spelling.size())
+                return &value;
+        auto it = m_all.constFind(spelling);
+        if (it == m_all.constEnd())
+            return nullptr;
+        if (m_recent.size() < recentCount)
+            m_recent.emplace_back(spelling, it.value());
+        return &it.value();
+    }
+    void insert(const QString& spelling, const T& value) { m_all.insert(spelling, value); }
+    void clear()
+    {
+        m_recent.clear();
+        m_all.clear();
+    }
+
+private:
+    static constexpr std::size_t recentCount = 24;
+    mutable std::vector<std::pair<QString, T>> m_recent;
+    QHash<QString, T> m_all;
 };
 
 // Rows held in memory: for tests and for data that a caller has already fetched. A dataset
@@ -61,7 +93,7 @@ private:
         int position = 0;                         // index into visibleRows()
         // A layout asks for the same few names hundreds of thousands of times, spelled as
         // its template spells them: each spelling is folded to a column once.
-        mutable QHash<QString, int> columnBySpelling;
+        mutable SpellingMemo<int> columnBySpelling;
         // A linked dataset's rows for the master value they were last worked out for.
         mutable QVariant visibleKey;
         mutable QList<int> visible;
@@ -76,7 +108,7 @@ private:
     // Tables by upper-case name; held by pointer so a spelling can point at one.
     std::vector<std::unique_ptr<Table>> m_tables;
     QHash<QString, Table*> m_byName;
-    mutable QHash<QString, Table*> m_bySpelling;
+    mutable SpellingMemo<Table*> m_bySpelling;
 };
 
 } // namespace kestrin::reports
