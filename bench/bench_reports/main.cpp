@@ -90,7 +90,8 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
 
     out << "Management reports over " << firm.jobs << " jobs, median of " << runs << " runs\n";
-    out << "report                    rows  pages  fetch ms  report+PDF ms  ratio  peak MB\n";
+    out << "report                    rows  pages  fetch ms  preview ms  report+PDF ms  ratio  "
+           "peak MB\n";
     for (int index = 0; index < reports::managementReportCount; ++index) {
         if (only >= 0 && index != only)
             continue;
@@ -108,6 +109,9 @@ int main(int argc, char** argv)
             fetched.openTemplate(report);
             rows = fetched.rowCount(report.mainDataset);
         }
+        // As the report window shows it: read and laid out, ready for the preview.
+        const double preview =
+            medianMs(runs, [&] { (void)reports::runReport(data, request).pages.size(); });
         const double processorBefore = bench::processorMs();
         // As the command-line tool writes a report: the PDF painted while the layout goes on.
         const double whole = medianMs(runs, [&] {
@@ -115,11 +119,12 @@ int main(int argc, char** argv)
                                             folder.filePath(u"report-%1.pdf"_s.arg(index)))
                         .pages;
         });
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
                    .arg(reports::reportChoices().at(index).caption, -24)
                    .arg(rows, 6)
                    .arg(pages, 6)
                    .arg(fetch, 9, 'f', 0)
+                   .arg(preview, 11, 'f', 0)
                    .arg(whole, 14, 'f', 0)
                    .arg(whole / std::max(fetch, 0.001), 6, 'f', 1)
                    .arg(peakMb(), 8, 'f', 0);
