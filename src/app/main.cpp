@@ -13,6 +13,7 @@
 
 #include "administration/administration_windows.h"
 #include "data/data_access.h"
+#include "database/engine_signals.h"
 #include "jobs/job_windows_registration.h"
 #include "jobs/reminder_window.h"
 #include "masters/master_windows.h"
@@ -158,6 +159,10 @@ int main(int argc, char** argv)
     ConnectionRecovery recovery(*data);
     // Asked to end, the program ends as when closed, without the questions.
     TerminationSignal termination;
+    // Without this, the database library answers the same signal by shutting the engine
+    // down on a thread of its own, racing the orderly end below.
+    if (termination.isInstalled())
+        db::leaveSignalsToProgram();
     QObject::connect(&termination, &TerminationSignal::received, mainWindow.get(),
                      [&] { runCommand(messages, [&] { mainWindow->endWithoutQuestions(); }); });
     mainWindow->showFirstStartGuide();

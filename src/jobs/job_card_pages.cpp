@@ -18,6 +18,7 @@
 #include "dataset_widgets/optional_spin_box.h"
 #include "grid/editable_grid.h"
 #include "grid/lookup_view.h"
+#include "jobs/rules/job_record_rules.h"
 #include "masters/field_rows.h"
 #include "masters/pick_lists.h"
 #include "masters/client_window.h"
@@ -54,11 +55,12 @@ namespace {
 using form::setHint;
 using Kind = JobFieldKind;
 
-// A refused grid row: the server's or the dataset's own text.
+// A refused grid row: the server's or the dataset's own text. Another workstation holding
+// the job or the row is told in the words Save uses for it.
 QString refusalText(const std::exception& refusal)
 {
     if (const auto* server = dynamic_cast<const db::DatabaseError*>(&refusal))
-        return server->message();
+        return jobRowStoreErrorText(server->kind(), server->message());
     if (const auto* dataset = dynamic_cast<const DatasetError*>(&refusal))
         return dataset->message();
     return QString::fromUtf8(refusal.what());

@@ -2,6 +2,7 @@
 
 #include "data/data_access.h"
 #include "data/data_query.h"
+#include "database/database_error.h"
 #include "dataset/dataset_error.h"
 #include "jobs/job_crew.h"
 #include "jobs/job_record.h"
@@ -14,6 +15,8 @@
 #include <QScopedValueRollback>
 #include <QSet>
 
+#include <exception>
+#include <functional>
 #include <stdexcept>
 
 namespace kestrin {
@@ -44,6 +47,32 @@ void refreshStockLists(DataAccess& data)
     if (data.qry_Inventory->isActive() && !data.dt_Inventory->isEditing())
         data.qry_Inventory->refresh();
 }
+
+// Steps that follow a stored line: a lock conflict, another workstation's uncommitted change
+// of the same row, does not stop the steps after it; the first one is raised once all have
+// run. Any other error stops at once, as before.
+class LockConflicts {
+public:
+    void attempt(const std::function<void()>& step)
+    {
+        try {
+            step();
+        } catch (const db::DatabaseError& error) {
+            if (error.kind() != db::ErrorKind::LockConflict)
+                throw;
+            if (!m_first)
+                m_first = std::current_exception();
+        }
+    }
+    void raise() const
+    {
+        if (m_first)
+            std::rethrow_exception(m_first);
+    }
+
+private:
+    std::exception_ptr m_first;
+};
 
 // A crew row being typed would be thrown away when the job is read again, and its
 // list cannot be read again while it is open: store it, or drop it when untouched.
@@ -215,11 +244,24 @@ void JobLineRules::lineStored(Dataset& line)
     const QVariant jobId = line.field(QStringLiteral("JOB_CARD_ID")).value();
     const int opensBefore = m_lineOpens;
     refreshStockLists(data);
-    endJobEdit();
+    // The line is stored by now. Another workstation holding the job (or its crew) refuses
+    // what follows; the line's own follow-up is done all the same and the refusal raised at
+    // the end, so the line keeps the key it is edited and deleted by.
+    LockConflicts conflicts;
+    conflicts.attempt([this] { endJobEdit(); });
     if (!jobId.isNull()) {
-        settleCrewEdit(data);
-        recomputeCrewCommission(data, jobId, jobTotalExcl(data, jobId).value_or(Decimal()));
+        conflicts.attempt([&] {
+            settleCrewEdit(data);
+            recomputeCrewCommission(data, jobId, jobTotalExcl(data, jobId).value_or(Decimal()));
+        });
     }
+    findStoredLine(line, key, knownKeys, opensBefore);
+    conflicts.raise();
+}
+
+void JobLineRules::findStoredLine(Dataset& line, const QVariant& key, const QSet<qint64>& knownKeys,
+                                  int opensBefore)
+{
     if (!line.isActive())
         return;
     // The insert procedure draws the key, so a new row was not found again after its
@@ -244,9 +286,11 @@ void JobLineRules::lineDeleted()
     const int row = line.recNo();
     const int opensBefore = m_lineOpens;
     refreshStockLists(m_context.data);
-    endJobEdit();
+    LockConflicts conflicts;
+    conflicts.attempt([this] { endJobEdit(); });
     if (m_lineOpens != opensBefore && row >= 0 && !line.isEmpty())
         line.moveTo(row);
+    conflicts.raise();
 }
 
 void JobLineRules::endJobEdit()

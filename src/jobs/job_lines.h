@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMetaObject>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -38,6 +39,9 @@ private:
     void itemChosen(Dataset& line);
     void checkLine(Dataset& line);
     void lineStored(Dataset& line);
+    // Brings the stored line up in the list again, with the key the insert drew.
+    void findStoredLine(Dataset& line, const QVariant& key, const QSet<qint64>& knownKeys,
+                        int opensBefore);
     void lineDeleted();
     void endJobEdit();
     void showLine(Dataset& line, const QVariant& key, const QVariant& jobCardId);

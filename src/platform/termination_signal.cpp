@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -13,9 +14,11 @@ namespace kestrin {
 
 namespace {
 
+// SIGINT too: Ctrl+C in the terminal that started the program asks the same.
+constexpr int g_signals[] = {SIGTERM, SIGINT};
 // [0] is written by the handler, [1] read by the notifier.
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previous {};
+struct sigaction g_previous[std::size(g_signals)]{};
 
 extern "C" void onTermination(int)
 {
@@ -40,7 +43,13 @@ TerminationSignal::TerminationSignal(QObject* parent) : QObject(parent)
     action.sa_handler = &onTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(SIGTERM, &action, &g_previous) != 0) {
+    std::size_t installed = 0;
+    while (installed < std::size(g_signals) &&
+           ::sigaction(g_signals[installed], &action, &g_previous[installed]) == 0)
+        ++installed;
+    if (installed < std::size(g_signals)) {
+        while (installed-- > 0)
+            ::sigaction(g_signals[installed], &g_previous[installed], nullptr);
         ::close(g_pipe[0]);
         ::close(g_pipe[1]);
         g_pipe[0] = g_pipe[1] = -1;
@@ -54,7 +63,8 @@ TerminationSignal::~TerminationSignal()
 {
     if (!m_notifier)
         return;
-    ::sigaction(SIGTERM, &g_previous, nullptr);
+    for (std::size_t i = 0; i < std::size(g_signals); ++i)
+        ::sigaction(g_signals[i], &g_previous[i], nullptr);
     delete m_notifier;
     ::close(g_pipe[0]);
     ::close(g_pipe[1]);

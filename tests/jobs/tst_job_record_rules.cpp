@@ -110,6 +110,29 @@ private slots:
         QCOMPARE(jobStoreErrorText(db::ErrorKind(kind), server), shown);
     }
 
+    // A line or crew row is no job number and names no client: only another workstation's
+    // hold is told in the job's words.
+    void rowStoreErrorsByKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("shown");
+        const QString server = "violation of FOREIGN KEY constraint \"FK_INV_TRANS_INVENTORY\"";
+        QTest::newRow("another workstation") << int(db::ErrorKind::LockConflict)
+                                             << "This job card is being changed on another "
+                                                "workstation.  Please save again once that "
+                                                "change has been saved";
+        QTest::newRow("reference gone") << int(db::ErrorKind::ForeignKey) << server;
+        QTest::newRow("duplicate") << int(db::ErrorKind::UniqueKey) << server;
+        QTest::newRow("other") << int(db::ErrorKind::Other) << server;
+    }
+    void rowStoreErrorsByKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, shown);
+        const QString server = "violation of FOREIGN KEY constraint \"FK_INV_TRANS_INVENTORY\"";
+        QCOMPARE(jobRowStoreErrorText(db::ErrorKind(kind), server), shown);
+    }
+
     void messagesReadAsTheUsersKnowThem()
     {
         QCOMPARE(jobInvoiceEditRefusal, "Your account type does not allow you to edit invoices");

@@ -1,6 +1,7 @@
-// Asked to end by the system (SIGTERM), Kestrin ends as when closed, without the questions:
-// pending edits are cancelled and the database is left closed and whole.
+// Asked to end by the system (SIGTERM) or by Ctrl+C (SIGINT), Kestrin ends as when closed,
+// without the questions: pending edits are cancelled and the database is left closed and whole.
 
+#include "database/engine_signals.h"
 #include "masters/lookup_window.h"
 #include "masters/master_windows.h"
 #include "platform/termination_signal.h"
@@ -11,9 +12,11 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 using namespace kestrin;
 
@@ -31,26 +34,45 @@ QString storedUserName(const QString& configFolder)
 class TestTermination : public QObject {
     Q_OBJECT
 private slots:
+    // Installed once, before the first attachment, as the program does: the database
+    // library then puts its own handlers in front of it and passes the signals on.
+    void initTestCase()
+    {
+        m_termination = std::make_unique<TerminationSignal>();
+        db::leaveSignalsToProgram();
+    }
+
+    void cleanupTestCase() { m_termination.reset(); }
+
+    void signalCancelsThePendingEdit_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT, Ctrl+C in a terminal") << int(SIGINT);
+    }
+
     void signalCancelsThePendingEdit()
     {
 #ifndef Q_OS_UNIX
         QSKIP("Windows ends a program through its window messages, not a signal");
 #endif
+        QFETCH(int, signalNumber);
         try {
             test::AppFixture app;
             Tfrm_Main main(app.context);
             registerMasterWindows(main);
-            TerminationSignal termination;
-            QVERIFY(termination.isInstalled());
-            connect(&termination, &TerminationSignal::received, &main,
-                    &Tfrm_Main::endWithoutQuestions);
+            QVERIFY(m_termination->isInstalled());
+            const QMetaObject::Connection ending =
+                connect(m_termination.get(), &TerminationSignal::received, &main,
+                        &Tfrm_Main::endWithoutQuestions);
+            const auto disconnect = qScopeGuard([&] { QObject::disconnect(ending); });
             main.show();
 
             auto* city = qobject_cast<LookupWindow*>(main.embed(QStringLiteral("Tfrm_City"), true));
             QVERIFY(city && city->editable()->isEditing());
             QTest::keyClicks(city->editor(), QStringLiteral("Muizenberg"));
 
-            QCOMPARE(::raise(SIGTERM), 0);
+            QCOMPARE(::raise(signalNumber), 0);
             QTRY_VERIFY(main.isEnding());
             QVERIFY(app.messages.shown.isEmpty());
             QVERIFY(!app.data.isConnected());
@@ -68,13 +90,62 @@ private slots:
         }
     }
 
+    // The database library catches these signals too and, left alone, shuts the engine down
+    // on a thread of its own: the connections die under the program, and its libraries are
+    // unloaded while the program may be exiting. The program ends itself instead.
+    void libraryLeavesTheEngineRunning_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+
+    void libraryLeavesTheEngineRunning()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("Windows ends a program through its window messages, not a signal");
+#endif
+        QFETCH(int, signalNumber);
+        try {
+            test::AppFixture app;
+            QVERIFY(m_termination->isInstalled());
+            QSignalSpy received(m_termination.get(), &TerminationSignal::received);
+            const int refusedBefore = db::refusedSignalShutdowns();
+
+            QCOMPARE(::raise(signalNumber), 0);
+            QTRY_COMPARE(received.size(), 1);
+            QTRY_VERIFY(db::refusedSignalShutdowns() > refusedBefore);
+            QCOMPARE(
+                test::sql(app.data).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_USER")),
+                1);
+
+            DataAccess other;
+            other.connectTo(app.database.params());
+            QCOMPARE(test::sql(other).scalar<int>(QStringLiteral("SELECT COUNT(*) FROM TBL_USER")),
+                     1);
+            other.shutdown();
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
+    }
+
     // The program itself, logged in to a fresh database: SIGTERM ends it normally and the
-    // database opens again afterwards.
+    // database opens again afterwards, whether it comes while the login hands over to the
+    // main window or once the main window runs.
+    void signalEndsTheProgram_data()
+    {
+        QTest::addColumn<int>("pauseMs");
+        QTest::newRow("as the login is accepted") << 0;
+        QTest::newRow("while the main window opens") << 20;
+        QTest::newRow("in the main window") << 200;
+    }
+
     void signalEndsTheProgram()
     {
 #ifndef Q_OS_UNIX
         QSKIP("Windows ends a program through its window messages, not a signal");
 #endif
+        QFETCH(int, pauseMs);
         try {
             test::TestDatabase file;
             QTemporaryDir home;
@@ -108,7 +179,8 @@ private slots:
                                          kestrin.state() == QProcess::NotRunning,
                                      60000);
             QCOMPARE(kestrin.state(), QProcess::Running);
-            QTest::qWait(200); // into the main window's event loop
+            if (pauseMs > 0)
+                QTest::qWait(pauseMs);
 
             kestrin.terminate();
             QVERIFY(kestrin.waitForFinished(30000));
@@ -127,6 +199,9 @@ private slots:
             QFAIL(error.what());
         }
     }
+
+private:
+    std::unique_ptr<TerminationSignal> m_termination;
 };
 
 KESTRIN_TEST_MAIN(TestTermination)

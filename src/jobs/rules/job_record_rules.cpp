@@ -81,6 +81,11 @@ QString jobStoreErrorText(db::ErrorKind kind, const QString& serverText)
     return serverText;
 }
 
+QString jobRowStoreErrorText(db::ErrorKind kind, const QString& serverText)
+{
+    return kind == db::ErrorKind::LockConflict ? jobLockedText : serverText;
+}
+
 bool reminderSetsOptions(const QString& reminderText)
 {
     return reminderText != QLatin1String("0");

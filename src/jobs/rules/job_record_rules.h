@@ -83,6 +83,10 @@ inline const QString jobLockedText = QStringLiteral(
     "This job card is being changed on another workstation.  Please save again once that "
     "change has been saved");
 QString jobStoreErrorText(db::ErrorKind kind, const QString& serverText);
+// The same for a row of the job (a line, a crew member) the database refused: a job or row
+// another workstation is changing is told as for the job; anything else in the server's
+// own words.
+QString jobRowStoreErrorText(db::ErrorKind kind, const QString& serverText);
 
 // The calendar reminds of a job unless the reminder box reads exactly "0".
 constexpr int jobReminderOptions = 6;
