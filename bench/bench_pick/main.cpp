@@ -2,7 +2,7 @@
 // client box is on the first Edit of a job. Times reading the list once, then filling the
 // box from the read list and finding a job's client in it, each apart from the others:
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/kestrin-bench-pick COPY-OF-FIRM.fdb
+//   build/bench/kestrin-bench-pick COPY-OF-FIRM.fdb
 
 #include "process_memory.h"
 
@@ -47,6 +47,9 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
+    // The box needs no screen of its own.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
     const QStringList args = QCoreApplication::arguments();
