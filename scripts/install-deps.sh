@@ -12,6 +12,7 @@ packages=(
     openssl ca-certificates
     xvfb xauth oxygen-icon-theme
     clang lld
+    lintian
 )
 
 missing=()

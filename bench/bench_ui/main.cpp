@@ -1,7 +1,7 @@
 // kestrin-bench-ui: the program's own windows on a firm, as a user meets them: Enter on
-// the login window, View Jobs, then "Show 100000"; each timed from the key press or click
-// to the moment the program has nothing left to do, with its resident memory after it.
-// Run it under a window system (xvfb-run) on the benchmark's firm:
+// the login window, View Jobs, "Show 100000", then the first Edit of a job; each timed from the key
+// press or click to the moment the program has nothing left to do, with its resident memory after
+// it. Run it under a window system (xvfb-run) on the benchmark's firm:
 //
 //   xvfb-run -a build/bench/kestrin-bench-ui build/bench-data/kestrin-100000-jobs.fdb
 //
@@ -14,6 +14,7 @@
 #include "administration/administration_windows.h"
 #include "data/data_access.h"
 #include "dataset/dataset.h"
+#include "jobs/job_card_window.h"
 #include "jobs/job_windows_registration.h"
 #include "masters/master_windows.h"
 #include "messaging/messaging_windows.h"
@@ -193,6 +194,22 @@ int main(int argc, char** argv)
                   4000, 400)
         << "\n";
     out << "  jobs listed: " << data.qry_Job_Card->recordCount() << "\n";
+
+    // The first Edit of a job offers every client in the job's client box.
+    auto* jobs = mainWindow.findChild<Tfrm_Job_Card*>();
+    if (!jobs) {
+        out << "No job window after View Jobs.\n";
+        return 1;
+    }
+    clicked = double(clock.nsecsElapsed()) / 1e6;
+    clickedCpu = bench::processorMs();
+    jobs->act_Edit->trigger();
+    idle = untilIdle(clock);
+    out << figure(QStringLiteral("Edit a job:"), idle - clicked, bench::processorMs() - clickedCpu,
+                  500, 400)
+        << "\n"
+        << "  clients offered: " << data.qry_Client->recordCount() << "\n";
+    jobs->act_Cancel->trigger();
     out.flush();
     data.shutdown();
     return 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,6 +10,7 @@ class QComboBox;
 namespace kestrin {
 
 class Dataset;
+class KeyListModel;
 
 // A pick list that shows one column of a list dataset and stores another (the key) in a
 // field of an editable dataset: the location's employee shows full names and stores
@@ -31,6 +33,10 @@ private:
     Dataset* m_target;
     QString m_targetField;
     QPointer<QComboBox> m_combo;
+    QPointer<KeyListModel> m_items;
+    // Row of each key in the box (the first, if a key repeats): the target moves often,
+    // and a firm's list may be tens of thousands long.
+    QHash<qlonglong, int> m_rowOfKey;
     bool m_loading = false;
 };
 

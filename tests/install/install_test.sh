@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a staging prefix, as `cmake --install` or the Debian package
 # would, and checks that a desktop finds everything: the programs, the menu entry, the icon
-# in every size, the help guide beside the program; then starts the installed program and
-# logs in to a database made by the installed kestrin-createdb.
+# in every size, the help guide beside the program, the manual pages, the copyright file;
+# then starts the installed program and logs in to a database made by the installed
+# kestrin-createdb.
 #
 #   install_test.sh BUILD_DIR
 set -euo pipefail
@@ -33,9 +34,15 @@ expected=(
     share/icons/hicolor/scalable/apps/kestrin.svg
     share/kestrin/help/KestrinHelpFile.html
     share/doc/kestrin/README.md
+    share/doc/kestrin/copyright
+    share/doc/kestrin/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x${size}/apps/kestrin.png")
+done
+for program in kestrin kestrin-createdb kestrin-document kestrin-report kestrin-calendar \
+    kestrin-server-setup; do
+    expected+=("share/man/man1/$program.1.gz")
 done
 for file in "${expected[@]}"; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
@@ -57,6 +64,13 @@ assert d[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
 print("%dx%d" % struct.unpack(">II", d[16:24]))' "$png")"
     [ "$actual" = "${size}x${size}" ] || fail "$png is $actual"
 done
+
+echo "--- the copyright file"
+copyright="$prefix/share/doc/kestrin/copyright"
+head -n 1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in Debian's machine-readable format"
+grep -q '^Files: \*$' "$copyright" || fail "the copyright file has no paragraph for every file"
+grep -q '^License: GPL-3+$' "$copyright" || fail "the copyright file does not give the package's terms"
 
 echo "--- the menu entry"
 desktop="$prefix/share/applications/kestrin.desktop"
