@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace kestrin::reports {
 
 using namespace Qt::StringLiterals;
@@ -60,6 +62,13 @@ QHash<QString, bool> DatabaseReportData::dataModuleDatasets(const Template& repo
     return names;
 }
 
+DatabaseReportData::~DatabaseReportData()
+{
+    m_stopReading = true;
+    if (m_reader.joinable())
+        m_reader.join();
+}
+
 void DatabaseReportData::openTemplate(const Template& report)
 {
     for (const QueryDef& query : report.queries)
@@ -69,7 +78,53 @@ void DatabaseReportData::openTemplate(const Template& report)
         copyDataset(it.key(), it.value());
 }
 
-void DatabaseReportData::openQuery(const QueryDef& query)
+void DatabaseReportData::openTemplateWhileReading(const Template& report)
+{
+    const QueryDef* main = report.findQuery(report.mainDataset);
+    if (!main || m_reader.joinable()) {
+        openTemplate(report);
+        return;
+    }
+    for (const QueryDef& query : report.queries)
+        if (&query != main)
+            openQuery(query);
+    const QHash<QString, bool> used = dataModuleDatasets(report);
+    for (auto it = used.cbegin(); it != used.cend(); ++it)
+        copyDataset(it.key(), it.value());
+
+    // Prepared and opened here, so a query the server refuses fails the call itself.
+    std::unique_ptr<db::Statement> statement = openStatement(*main);
+    QStringList fields;
+    for (int i = 0; i < statement->columnCount(); ++i)
+        fields << statement->column(i).name;
+    std::shared_ptr<RowArrival> arrival = addArrivingDataset(main->name, fields);
+    addCalculatedFields(*main);
+    m_reader = std::thread([statement = std::move(statement), arrival, stop = &m_stopReading] {
+        // Handed over in batches, so the reader takes the lock a few hundred times, not once
+        // a row.
+        constexpr qsizetype batchSize = 256;
+        try {
+            const int columns = statement->columnCount();
+            QList<Row> batch;
+            while (!*stop && statement->fetch()) {
+                Row row;
+                row.reserve(columns);
+                for (int i = 0; i < columns; ++i)
+                    row << reportValue(statement->value(i));
+                batch << std::move(row);
+                if (batch.size() == batchSize)
+                    arrival->add(std::exchange(batch, {}));
+            }
+            arrival->add(std::move(batch));
+            statement->close();
+            arrival->finish();
+        } catch (...) {
+            arrival->finish(std::current_exception());
+        }
+    });
+}
+
+std::unique_ptr<db::Statement> DatabaseReportData::openStatement(const QueryDef& query)
 {
     const Dataset* master =
         query.masterLink.isEmpty()
@@ -78,30 +133,42 @@ void DatabaseReportData::openQuery(const QueryDef& query)
                                                                 : query.masterLink);
     const bool masterHasRow = master && master->isActive() && !master->isEmpty();
 
-    db::Statement statement(m_data.db_Kestrin, m_data.tr_Default, query.sqlText());
-    for (const QString& name : statement.parameterNames()) {
+    auto statement =
+        std::make_unique<db::Statement>(m_data.db_Kestrin, m_data.tr_Default, query.sqlText());
+    for (const QString& name : statement->parameterNames()) {
         const QueryParameter* declared = query.findParameter(name);
         QVariant value = declared ? declared->value : QVariant();
         if (!value.isValid() && masterHasRow)
             if (const Field* field = master->findField(name))
                 value = field->value();
-        statement.setParam(name, value);
+        statement->setParam(name, value);
     }
-    statement.open();
-    QStringList fields;
-    for (int i = 0; i < statement.columnCount(); ++i)
-        fields << statement.column(i).name;
-    QList<Row> rows;
-    while (statement.fetch()) {
-        Row row;
-        for (int i = 0; i < statement.columnCount(); ++i)
-            row << reportValue(statement.value(i));
-        rows << row;
-    }
-    statement.close();
-    addDataset(query.name, fields, rows);
+    statement->open();
+    return statement;
+}
+
+void DatabaseReportData::addCalculatedFields(const QueryDef& query)
+{
     for (const CalculatedField& calculated : query.calculatedFields)
         addCalculatedField(query.name, calculated);
+}
+
+void DatabaseReportData::openQuery(const QueryDef& query)
+{
+    const std::unique_ptr<db::Statement> statement = openStatement(query);
+    QStringList fields;
+    for (int i = 0; i < statement->columnCount(); ++i)
+        fields << statement->column(i).name;
+    QList<Row> rows;
+    while (statement->fetch()) {
+        Row row;
+        for (int i = 0; i < statement->columnCount(); ++i)
+            row << reportValue(statement->value(i));
+        rows << row;
+    }
+    statement->close();
+    addDataset(query.name, fields, rows);
+    addCalculatedFields(query);
 }
 
 void DatabaseReportData::copyDataset(const QString& name, bool allRows)

@@ -174,8 +174,9 @@ WrittenReport writeReportPdf(DataAccess& data, const ReportRequest& request, con
 {
     setReportSummaryFlag(request.summary ? u"Yes"_s : u"No"_s);
     const Template report = boundReport(request);
+    // Three things at once: the rows read, the pages laid out, the PDF painted.
     DatabaseReportData rows(data);
-    rows.openTemplate(report);
+    rows.openTemplateWhileReading(report);
     PdfPageStream pdf(path);
     LayoutOptions options;
     options.pageDone = [&pdf](const Document& header, Page page) {

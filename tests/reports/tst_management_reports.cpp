@@ -6,11 +6,14 @@
 #include "support/test_main.h"
 
 #include "database/database_error.h"
+#include "reports/engine/layout.h"
 #include "reports/engine/query_def.h"
 #include "reports/management/management_templates.h"
 #include "reports/output/pdf_writer.h"
+#include "reports/report_database_data.h"
 #include "reports/report_runner.h"
 #include "reports/report_summary.h"
+#include "support/sql.h"
 
 #include <QDir>
 #include <QtTest>
@@ -102,6 +105,69 @@ private slots:
         QCOMPARE(bandTexts(document, "Title").value(0), title);
         QCOMPARE(detailRowCount(document), rows);
         QCOMPARE(bandTexts(document, "Summary").value(0), count);
+    }
+
+    // Read while laid out, as a report going straight to PDF is read, every report gives the
+    // pages it gives when its rows are all read first.
+    void eachReportReadWhileLaidOut()
+    {
+        Firm app;
+        LayoutOptions options;
+        options.now = QDateTime(QDate(2026, 5, 1), QTime(9, 30));
+        const auto pagesText = [](const Document& document) {
+            QStringList pages;
+            for (const Page& page : document.pages) {
+                QStringList items;
+                for (const DrawItem& item : page.items)
+                    items << item.band + u':' + item.text;
+                pages << items.join(u'\n');
+            }
+            return pages;
+        };
+        for (int index = 0; index < managementReportCount; ++index) {
+            try {
+                ReportRequest request = report(index);
+                const Template bound = boundReport(request);
+                DatabaseReportData readFirst(app.data);
+                readFirst.openTemplate(bound);
+                const Document expected = layoutReport(bound, readFirst, FontMeasurer(), options);
+                DatabaseReportData whileRead(app.data);
+                whileRead.openTemplateWhileReading(bound);
+                const Document streamed = layoutReport(bound, whileRead, FontMeasurer(), options);
+                QVERIFY(!expected.pages.isEmpty());
+                QCOMPARE(pagesText(streamed), pagesText(expected));
+            } catch (const std::exception& e) {
+                QFAIL(qPrintable(QStringLiteral("report %1: %2").arg(index).arg(e.what())));
+            }
+        }
+    }
+
+    // A row the server cannot give fails the report with the server's words, whether it
+    // fails as the query opens or while its rows are read.
+    void serverErrorWhileReadingFailsTheReport()
+    {
+        Firm app;
+        Template t(QStringLiteral("Tfrm_rep_Test"), QStringLiteral("Test"));
+        t.mainDataset = QStringLiteral("qry_Rows");
+        t.addQuery(QStringLiteral("qry_Rows")).sql = {
+            QStringLiteral("WITH RECURSIVE n AS (SELECT 1 AS i FROM RDB$DATABASE"),
+            QStringLiteral("  UNION ALL SELECT i + 1 FROM n WHERE i < 1000)"),
+            QStringLiteral("SELECT 100 / (700 - i) AS N FROM n")};
+        t.addDetail(20).addField(QStringLiteral("qry_Rows.N"), {0, 0, 100, 16});
+        QString failure;
+        try {
+            DatabaseReportData rows(app.data);
+            rows.openTemplateWhileReading(t);
+            layoutReport(t, rows, FontMeasurer());
+        } catch (const db::DatabaseError& e) {
+            failure = e.message();
+        }
+        QVERIFY2(failure.contains(QStringLiteral("divide by zero")), qPrintable(failure));
+        // The connection goes on serving the program.
+        QCOMPARE(test::sql(app.data)
+                     .scalar<int>(QStringLiteral("SELECT 1 FROM RDB$DATABASE"))
+                     .value_or(0),
+                 1);
     }
 
     // Money from the lines, never the stored totals (999): the invoice 2 x 100 less its

@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <stdexcept>
+#include <thread>
 
 using namespace kestrin;
 using namespace kestrin::reports;
@@ -22,16 +24,23 @@ QVariant money(const QString& text)
     return QVariant::fromValue(Decimal::fromString(text));
 }
 
+const QStringList jobFields{"CITY", "SUBURB", "NAME", "AMOUNT"};
+
 // "Durban/Berea/Ann/1.50; ..." as rows of qry_Job (CITY, SUBURB, NAME, AMOUNT).
-MemoryReportData jobs(const QString& rows)
+QList<MemoryReportData::Row> jobRows(const QString& rows)
 {
     QList<MemoryReportData::Row> data;
     for (const QString& row : rows.split(u';', Qt::SkipEmptyParts)) {
         const QStringList f = row.trimmed().split(u'/');
         data.append({f[0], f[1], f[2], money(f[3])});
     }
+    return data;
+}
+
+MemoryReportData jobs(const QString& rows)
+{
     MemoryReportData result;
-    result.addDataset(QStringLiteral("qry_Job"), {"CITY", "SUBURB", "NAME", "AMOUNT"}, data);
+    result.addDataset(QStringLiteral("qry_Job"), jobFields, jobRows(rows));
     return result;
 }
 
@@ -332,6 +341,63 @@ private slots:
         data.addDataset("QRY_JOB", {"JOB_ID", "JOB"}, {{7, "J7"}});
         QCOMPARE(data.value("qry_Job", "JOB").toString(), QStringLiteral("J7"));
         QCOMPARE(data.rowCount("qry_Job"), 1);
+    }
+
+    // Rows fed from another thread while the layout reads them give the same pages as rows
+    // all read first; a read that fails part-way fails the layout with its own error.
+    void rowsStillArrivingLayOutAsRowsReadFirst_data()
+    {
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<bool>("fails");
+        const QString grouped = "Durban/Berea/Ann/1.50;Durban/Berea/Bob/2.00;Durban/Umbilo/Cy/1.00;"
+                                "Umhlanga/Centre/Di/4.25";
+        QTest::newRow("no rows") << QString() << false;
+        QTest::newRow("one row") << "Durban/Berea/Ann/1.50" << false;
+        QTest::newRow("groups") << grouped << false;
+        QStringList many;
+        for (int i = 1; i <= 300; ++i)
+            many << QStringLiteral("City %1/Suburb %2/Row %3/1.00").arg(i / 40).arg(i / 7).arg(i);
+        QTest::newRow("many pages of groups") << many.join(u';') << false;
+        QTest::newRow("the read fails part-way") << many.join(u';') << true;
+    }
+    void rowsStillArrivingLayOutAsRowsReadFirst()
+    {
+        QFETCH(QString, rows);
+        QFETCH(bool, fails);
+        const QList<MemoryReportData::Row> all = jobRows(rows);
+        MemoryReportData arriving;
+        std::shared_ptr<RowArrival> arrival = arriving.addArrivingDataset("qry_Job", jobFields);
+        std::thread feeder([&all, arrival, fails] {
+            for (qsizetype at = 0; at < all.size(); at += 7) {
+                if (fails && at >= 100) {
+                    arrival->finish(
+                        std::make_exception_ptr(std::runtime_error("connection lost on row 100")));
+                    return;
+                }
+                arrival->add(all.mid(at, 7));
+                std::this_thread::yield();
+            }
+            arrival->finish();
+        });
+        QString failure;
+        Document streamed;
+        try {
+            streamed = layoutReport(listReport(2), arriving, measurer);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
+        feeder.join();
+        if (fails) {
+            QCOMPARE(failure, QStringLiteral("connection lost on row 100"));
+            return;
+        }
+        QCOMPARE(failure, QString());
+        MemoryReportData readFirst = jobs(rows);
+        const Document expected = layoutReport(listReport(2), readFirst, measurer);
+        QCOMPARE(streamed.pages.size(), expected.pages.size());
+        for (qsizetype page = 0; page < expected.pages.size(); ++page)
+            QCOMPARE(lines(streamed.pages[page]), lines(expected.pages[page]));
+        QCOMPARE(arriving.rowCount("qry_Job"), int(all.size()));
     }
 
     void subDetailsPrintTheirRowsForEachMasterRow_data()

@@ -62,9 +62,11 @@ public:
     int pageNumber() const override { return m_pageNumber; }
 
 private:
+    using GroupKeys = QList<Value>;
+
     void compile();
-    std::vector<QList<Value>> groupKeys();
-    void printRow(int row, int rowCount, const std::vector<QList<Value>>& keys);
+    GroupKeys groupKeysHere();
+    void printRow(int row);
     void printDetailAndSubDetails();
     void accumulate();
 
@@ -92,8 +94,10 @@ private:
     Page m_page;
     int m_pageNumber = 0;
     qreal m_y = 0;
-    qreal m_bodyTop = 0; // below the page's title and column header
-    int m_row = -1;      // main row being printed, for the writers
+    qreal m_bodyTop = 0;                    // below the page's title and column header
+    int m_row = -1;                         // main row being printed, for the writers
+    std::optional<GroupKeys> m_rowKeys;     // the group keys of the row printed last
+    std::optional<GroupKeys> m_nextRowKeys; // and of the row after it, read ahead
 };
 
 void LayoutPass::compile()
@@ -156,16 +160,16 @@ Document LayoutPass::run()
     m_document.zoom = m_report.zoom;
 
     const bool hasMain = !m_report.mainDataset.isEmpty();
-    const int rowCount = hasMain ? m_data.rowCount(m_report.mainDataset) : 1;
-    if (rowCount == 0 && !m_report.options.printIfEmpty)
+    if (hasMain)
+        m_data.first(m_report.mainDataset);
+    if (hasMain && m_data.atEnd(m_report.mainDataset) && !m_report.options.printIfEmpty)
         return m_document;
 
-    const std::vector<QList<Value>> keys = hasMain ? groupKeys() : std::vector<QList<Value>>();
     startPage();
     if (hasMain) {
-        m_data.first(m_report.mainDataset);
-        for (int row = 0; row < rowCount && !m_data.atEnd(m_report.mainDataset); ++row) {
-            printRow(row, rowCount, keys);
+        // Row by row, never asking how many there are: the rows may still be arriving.
+        for (int row = 0; !m_data.atEnd(m_report.mainDataset); ++row) {
+            printRow(row);
             m_data.next(m_report.mainDataset);
         }
     } else {
@@ -181,41 +185,46 @@ Document LayoutPass::run()
     return m_document;
 }
 
-// The group expressions' values for every main row, worked out before printing so a group's
-// footer prints while the data still stands on the group's last row.
-std::vector<QList<Value>> LayoutPass::groupKeys()
+// The group expressions' values on the main dataset's current row.
+LayoutPass::GroupKeys LayoutPass::groupKeysHere()
 {
-    std::vector<QList<Value>> keys;
-    if (m_groupHeaders.empty())
-        return keys;
-    for (m_data.first(m_report.mainDataset); !m_data.atEnd(m_report.mainDataset);
-         m_data.next(m_report.mainDataset)) {
-        QList<Value> row;
-        for (CompiledBand* header : m_groupHeaders)
-            row.append(header->groupExpression.evaluate(*this));
-        keys.push_back(row);
-    }
+    GroupKeys keys;
+    for (CompiledBand* header : m_groupHeaders)
+        keys.append(header->groupExpression.evaluate(*this));
     return keys;
 }
 
-void LayoutPass::printRow(int row, int rowCount, const std::vector<QList<Value>>& keys)
+void LayoutPass::printRow(int row)
 {
     const int groups = int(m_groupHeaders.size());
+    std::optional<GroupKeys> previous = std::move(m_rowKeys);
+    std::optional<GroupKeys> current;
+    std::optional<GroupKeys> next;
+    if (groups > 0) {
+        // The next row's keys are read before this row prints, so a group's footer prints
+        // while the data still stands on the group's last row.
+        current = m_nextRowKeys ? std::move(m_nextRowKeys) : groupKeysHere();
+        m_data.next(m_report.mainDataset);
+        if (!m_data.atEnd(m_report.mainDataset))
+            next = groupKeysHere();
+        m_data.seek(m_report.mainDataset, row);
+    }
     // the outermost group that changes between two rows; groups when none does
-    auto changedLevel = [&](int a, int b) {
-        if (a < 0 || b >= rowCount || size_t(b) >= keys.size())
+    auto changedLevel = [groups](const std::optional<GroupKeys>& a,
+                                 const std::optional<GroupKeys>& b) {
+        if (!a || !b)
             return 0;
         for (int g = 0; g < groups; ++g)
-            if (!(keys[a][g] == keys[b][g]))
+            if (!((*a)[g] == (*b)[g]))
                 return g;
         return groups;
     };
     m_row = row;
-    for (int g = changedLevel(row - 1, row); g < groups; ++g)
+    for (int g = changedLevel(previous, current); g < groups; ++g)
         printBand(*m_groupHeaders[g]);
     accumulate();
     printDetailAndSubDetails();
-    for (int g = groups - 1; g >= changedLevel(row, row + 1); --g) {
+    for (int g = groups - 1; g >= changedLevel(current, next); --g) {
         CompiledBand* footer = m_groupHeaders[g]->footer;
         if (!footer)
             continue;
@@ -223,6 +232,8 @@ void LayoutPass::printRow(int row, int rowCount, const std::vector<QList<Value>>
         for (CompiledItem& item : footer->items)
             item.totals.reset(); // a group footer shows its own group's totals
     }
+    m_rowKeys = std::move(current);
+    m_nextRowKeys = std::move(next);
 }
 
 void LayoutPass::printDetailAndSubDetails()

@@ -1,6 +1,62 @@
 #include "reports/engine/report_data.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace kestrin::reports {
+
+void RowArrival::add(QList<Row> rows)
+{
+    if (rows.isEmpty())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_pending.append(std::move(rows));
+    }
+    m_changed.notify_all();
+}
+
+void RowArrival::finish(std::exception_ptr failure)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_failure = std::move(failure);
+    }
+    m_changed.notify_all();
+}
+
+bool RowArrival::takeInto(QList<Row>& rows)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return !m_pending.isEmpty() || m_finished; });
+    if (!m_pending.isEmpty()) {
+        rows.append(std::move(m_pending));
+        m_pending.clear();
+        return true;
+    }
+    if (m_failure)
+        std::rethrow_exception(m_failure);
+    return false;
+}
+
+std::shared_ptr<RowArrival> MemoryReportData::addArrivingDataset(const QString& dataset,
+                                                                 const QStringList& fields)
+{
+    addDataset(dataset, fields, {});
+    Table* table = find(dataset);
+    table->arrival = std::make_shared<RowArrival>();
+    return table->arrival;
+}
+
+bool MemoryReportData::hasRow(const Table& table, qsizetype index) const
+{
+    while (index >= table.rows.size() && table.arrival) {
+        if (!table.arrival->takeInto(table.rows))
+            table.arrival.reset();
+    }
+    return index >= 0 && index < table.rows.size();
+}
 
 void MemoryReportData::addDataset(const QString& dataset, const QStringList& fields,
                                   const QList<Row>& rows)
@@ -65,6 +121,7 @@ const QList<int>& MemoryReportData::visibleRows(const Table& table) const
         table.master.isEmpty() ? QVariant() : value(table.master, table.masterField);
     if (table.visibleKnown && key.isNull() == table.visibleKey.isNull() && key == table.visibleKey)
         return table.visible;
+    hasRow(table, std::numeric_limits<qsizetype>::max()); // every row, before choosing
     table.visible.clear();
     const int keyColumn = table.master.isEmpty() ? -1 : column(table, table.detailField);
     for (int i = 0; i < table.rows.size(); ++i) {
@@ -90,7 +147,10 @@ int MemoryReportData::rowCount(const QString& dataset) const
     const Table* table = find(dataset);
     if (!table)
         return 0;
-    return table->master.isEmpty() ? int(table->rows.size()) : int(visibleRows(*table).size());
+    if (!table->master.isEmpty())
+        return int(visibleRows(*table).size());
+    hasRow(*table, std::numeric_limits<qsizetype>::max());
+    return int(table->rows.size());
 }
 
 void MemoryReportData::first(const QString& dataset)
@@ -116,9 +176,15 @@ int MemoryReportData::currentRow(const QString& dataset) const
     if (!table)
         return -1;
     if (table->master.isEmpty())
-        return table->position < table->rows.size() ? table->position : -1;
+        return hasRow(*table, table->position) ? table->position : -1;
     const QList<int>& rows = visibleRows(*table);
     return table->position < rows.size() ? rows[table->position] : -1;
+}
+
+void MemoryReportData::seek(const QString& dataset, int position)
+{
+    if (Table* table = find(dataset))
+        table->position = std::max(0, position);
 }
 
 QVariant MemoryReportData::value(const QString& dataset, const QString& field) const

@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +36,29 @@ public:
     virtual QVariant value(const QString& dataset, const QString& field) const = 0;
     // The current row number of a dataset (0-based), -1 when it has none.
     virtual int currentRow(const QString& dataset) const = 0;
+    // Puts the cursor back on a row it has already been on (the count of next() since first()).
+    virtual void seek(const QString& dataset, int position) = 0;
+};
+
+// Rows of a dataset that come from another thread while a layout reads the first ones. The
+// feeding thread holds this and nothing else of the report data.
+class RowArrival {
+public:
+    using Row = QVariantList;
+    void add(QList<Row> rows);
+    // No more rows; a failure is raised to the reader once it has read what came before.
+    void finish(std::exception_ptr failure = {});
+
+private:
+    friend class MemoryReportData;
+    // Waits until more rows have come or the last has; false once none will.
+    bool takeInto(QList<Row>& rows);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    QList<Row> m_pending;
+    bool m_finished = false;
+    std::exception_ptr m_failure;
 };
 
 // Remembers what a name spelled a certain way stands for. A layout passes the same few
@@ -76,6 +103,10 @@ public:
     void addCalculatedField(const QString& dataset, const CalculatedField& field);
     void linkDataset(const QString& detail, const QString& master, const QString& masterField,
                      const QString& detailField);
+    // A dataset whose rows arrive through the returned handle, from any thread. Reading it
+    // waits for a row that has not come yet; rowCount() waits for the last one.
+    std::shared_ptr<RowArrival> addArrivingDataset(const QString& dataset,
+                                                   const QStringList& fields);
 
     int rowCount(const QString& dataset) const override;
     void first(const QString& dataset) override;
@@ -83,11 +114,13 @@ public:
     bool atEnd(const QString& dataset) const override;
     QVariant value(const QString& dataset, const QString& field) const override;
     int currentRow(const QString& dataset) const override;
+    void seek(const QString& dataset, int position) override;
 
 private:
     struct Table {
-        QStringList fields; // upper case
-        QList<Row> rows;
+        QStringList fields;                          // upper case
+        mutable QList<Row> rows;                     // grows from the arrival while it lasts
+        mutable std::shared_ptr<RowArrival> arrival; // null once every row is in rows
         QList<CalculatedField> calculated;
         QString master, masterField, detailField; // upper case, empty when not linked
         int position = 0;                         // index into visibleRows()
@@ -100,6 +133,8 @@ private:
         mutable bool visibleKnown = false;
     };
     const QList<int>& visibleRows(const Table& table) const;
+    // Whether the table has a row of that index, waiting for it while rows still arrive.
+    bool hasRow(const Table& table, qsizetype index) const;
     int column(const Table& table, const QString& field) const;
     QVariant rawValue(const Table& table, int row, const QString& field) const;
     const Table* find(const QString& dataset) const;
