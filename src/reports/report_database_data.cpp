@@ -27,6 +27,16 @@ QString bareName(const QString& dataset)
     return dataset.mid(dataModulePrefix.size());
 }
 
+// The statement's current row as the reports want it.
+MemoryReportData::Row statementRow(db::Statement& statement, int columns)
+{
+    MemoryReportData::Row row;
+    row.reserve(columns);
+    for (int i = 0; i < columns; ++i)
+        row << reportValue(statement.value(i));
+    return row;
+}
+
 } // namespace
 
 QVariant reportValue(const QVariant& value)
@@ -107,11 +117,7 @@ void DatabaseReportData::openTemplateWhileReading(const Template& report)
             const int columns = statement->columnCount();
             QList<Row> batch;
             while (!*stop && statement->fetch()) {
-                Row row;
-                row.reserve(columns);
-                for (int i = 0; i < columns; ++i)
-                    row << reportValue(statement->value(i));
-                batch << std::move(row);
+                batch << statementRow(*statement, columns);
                 if (batch.size() == batchSize)
                     arrival->add(std::exchange(batch, {}));
             }
@@ -160,12 +166,8 @@ void DatabaseReportData::openQuery(const QueryDef& query)
     for (int i = 0; i < statement->columnCount(); ++i)
         fields << statement->column(i).name;
     QList<Row> rows;
-    while (statement->fetch()) {
-        Row row;
-        for (int i = 0; i < statement->columnCount(); ++i)
-            row << reportValue(statement->value(i));
-        rows << row;
-    }
+    while (statement->fetch())
+        rows << statementRow(*statement, statement->columnCount());
     statement->close();
     addDataset(query.name, fields, rows);
     addCalculatedFields(query);
