@@ -10,9 +10,8 @@
 
 #include <condition_variable>
 #include <exception>
-#include <mutex>
-
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -80,11 +79,6 @@ public:
         return &it.value();
     }
     void insert(const QString& spelling, const T& value) { m_all.insert(spelling, value); }
-    void clear()
-    {
-        m_recent.clear();
-        m_all.clear();
-    }
 
 private:
     static constexpr std::size_t recentCount = 24;
