@@ -29,6 +29,14 @@ QString storedUserName(const QString& configFolder)
     return settings.value(QStringLiteral("User/User_Name")).toString();
 }
 
+// The two signals that end the program: SIGTERM, and SIGINT (Ctrl+C in a terminal).
+void addSignalRows()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT, Ctrl+C in a terminal") << int(SIGINT);
+}
+
 } // namespace
 
 class TestTermination : public QObject {
@@ -44,12 +52,7 @@ private slots:
 
     void cleanupTestCase() { m_termination.reset(); }
 
-    void signalCancelsThePendingEdit_data()
-    {
-        QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT, Ctrl+C in a terminal") << int(SIGINT);
-    }
+    void signalCancelsThePendingEdit_data() { addSignalRows(); }
 
     void signalCancelsThePendingEdit()
     {
@@ -95,9 +98,7 @@ private slots:
     // unloaded while the program may be exiting. The program ends itself instead.
     void libraryLeavesTheEngineRunning_data()
     {
-        QTest::addColumn<int>("signalNumber");
-        QTest::newRow("SIGTERM") << int(SIGTERM);
-        QTest::newRow("SIGINT") << int(SIGINT);
+        addSignalRows();
     }
 
     void libraryLeavesTheEngineRunning()

@@ -101,7 +101,7 @@ PdfPageStream::~PdfPageStream()
 
 void PdfPageStream::start(const Document& header)
 {
-    m_shared = std::make_shared<Shared>();
+    m_shared = std::make_unique<Shared>();
     Document paper;
     paper.title = header.title;
     paper.pageSize = header.pageSize;

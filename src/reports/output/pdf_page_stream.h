@@ -37,7 +37,7 @@ private:
     void start(const Document& header);
 
     QString m_path;
-    std::shared_ptr<Shared> m_shared;
+    std::unique_ptr<Shared> m_shared;
     int m_pages = 0;
     bool m_finished = false;
 };
